@@ -1,0 +1,8 @@
+#pragma once
+
+namespace vordix {
+
+inline constexpr const char* kGameName = "vordix";
+const char* VersionText();
+
+}  // namespace vordix

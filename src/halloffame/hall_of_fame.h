@@ -1,0 +1,14 @@
+// The ten best scores in "highscor.dat".
+#pragma once
+
+#include <string_view>
+
+#include "core/game.h"
+
+namespace vordix {
+
+// "Ekle": offer Points to the table; "Goster": show the table. Anything else
+// does nothing.
+void HallOfFame(Game& game, std::string_view command);
+
+}  // namespace vordix

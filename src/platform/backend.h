@@ -1,0 +1,42 @@
+// What a backend decides: how the screen is shown, where keys come from, how
+// notes sound and how time passes. The game never talks to a backend
+// directly; it goes through Platform.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace vordix {
+
+class Platform;
+
+// One note of a music string, ready to sound.
+struct Note {
+  std::string music;    // the whole music string the note came from
+  int frequency = 0;    // Hz; 0 for a rest
+  int toneTicks = 0;    // ticks of the 1193180/2048 Hz timer
+  int silenceTicks = 0;
+};
+
+// Milliseconds of a number of speaker timer ticks.
+double TicksToMilliseconds(int ticks);
+
+class Backend {
+ public:
+  virtual ~Backend() = default;
+
+  // The next key for PollKey, or "" when none is waiting. Each call is one
+  // tick of the pass clock.
+  virtual std::string PollKey(Platform& platform) = 0;
+  // The next key for line input, waiting for one (empty polls are passed
+  // over).
+  virtual std::string WaitKey(Platform& platform) = 0;
+  // A busy wait of `steps` counting steps.
+  virtual void BusyWait(Platform& platform, long steps) = 0;
+  // Sounds one note and its silence, returning when both are over.
+  virtual void PlayNote(Platform& platform, const Note& note) = 0;
+  // Seconds since midnight, changing 18.2 times a second.
+  virtual float SecondsSinceMidnight(Platform& platform) = 0;
+};
+
+}  // namespace vordix
