@@ -50,7 +50,7 @@ void StartUp(Game& game) {
   Platform& p = game.platform;
   if (p.CommandTail() == "NOSOUND") game.SoundOff = 1;
   p.SetGraphicsMode();
-  p.SeedRandom(p.SecondsSinceMidnight());
+  p.SeedRandom(p.fixedSeed ? *p.fixedSeed : p.SecondsSinceMidnight());
 }
 
 void PlayOneGame(Game& game) {

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -115,6 +116,9 @@ class Platform {
   bool FileExists(std::string_view name) const;
 
   std::filesystem::path directory{"."};
+  // When set, start-up seeds the random generator with this value instead of
+  // the clock's (--seed, or the seed line of a key script).
+  std::optional<float> fixedSeed;
 
   // ---- State shared with the backends and the tests ----------------------
   std::array<std::uint8_t, kScreenWidth * kScreenHeight> screen{};
