@@ -18,7 +18,7 @@ SANITIZER_ENV = ASAN_OPTIONS=halt_on_error=1:detect_leaks=1:detect_stack_use_aft
 CLANG_FLAGS = -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVORDIX_SDL=OFF
 
 .PHONY: all deps build play test test-unit test-sanitize test-fuzz test-soak \
-        build-asan build-fuzz fuzz bench clean
+        build-asan build-fuzz fuzz bench bench-instructions clean
 
 all: build
 
@@ -70,7 +70,11 @@ test-soak: build-asan
 bench: deps
 	cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVORDIX_SDL=OFF -DVORDIX_BENCH=ON -DVORDIX_TESTS=OFF
 	cmake --build $(BENCH_BUILD) -j$(JOBS)
-	$(BENCH_BUILD)/bench/pass_bench
+	VORDIX_DATA_DIR=$(CURDIR)/$(BENCH_BUILD)/data $(BENCH_BUILD)/bench/pass_bench
+
+# callgrind: instructions per pass over a long scripted game, and where they go.
+bench-instructions: bench
+	bash scripts/pass-instructions.sh $(BENCH_BUILD)
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(BENCH_BUILD)
