@@ -30,8 +30,10 @@ int ReadNumber(std::string_view music, std::size_t& at) {
 // Semitones above C of the note letters A to G.
 constexpr int kSemitones[7] = {9, 11, 0, 2, 4, 5, 7};
 
+// C of octave n has 4186 / 2^(6 - n) Hz; the other notes are equal-tempered
+// steps from it. Rounded to whole hertz at the end (O4 C 1047, O4 A 1760).
 int Frequency(int octave, int semitones) {
-  const double c = std::round(4186.0 / std::pow(2.0, 6 - octave));
+  const double c = 4186.0 / std::pow(2.0, 6 - octave);
   return static_cast<int>(std::lround(c * std::pow(2.0, semitones / 12.0)));
 }
 
