@@ -78,7 +78,6 @@ bool WriteOutputs(const Options& options, Game& game, const RecordingBackend* re
 
 int RunFromOptions(const Options& given, const WindowMaker& window, std::ostream& errors) {
   Options options = given;
-  options.keysFile = Absolute(options.keysFile);
   options.dumpStateFile = Absolute(options.dumpStateFile);
   options.screenshotFile = Absolute(options.screenshotFile);
   options.soundLogFile = Absolute(options.soundLogFile);
