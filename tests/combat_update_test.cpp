@@ -113,8 +113,7 @@ TEST_F(CombatUpdate, AnEnemyShotThatTakesTheLastLifeEndsTheGameInTheSameUpdate) 
 
 TEST_F(CombatUpdate, PlayerShotsMoveBeforeEnemyShots) {
   // The player's shot climbs over the enemy's paste; the enemy's falls onto it.
-  g.ShipAttack[1] = 10;  // ShotImage(2) for the player, ShotImage(1) for slot 6
-  Ship(1, 100, 150);
+  Ship(1, 100, 150, 100, 10);  // ShotImage(2) for the player, ShotImage(1) for slot 6
   Shot(1, 100, 60);  // drawn at (110, 59)
   Shot(6, 100, 55);  // drawn at (110, 56), over rows 56..60
   Combat(g, "Genel");
