@@ -179,7 +179,7 @@ TEST_F(HallOfFameTest, NameEntryBoxPromptAndRedoFromStart) {
   EXPECT_TRUE(ShowsText(p, 13, 1, "Redo from start", 14)) << RowText(p, 13);
   EXPECT_TRUE(ShowsText(p, 13, 35, "\xB3", 15));
   EXPECT_TRUE(ShowsText(p, 14, 1, "Name:   Bob  ", 14)) << RowText(p, 14);
-  EXPECT_TRUE(ShowsText(p, 14, 16, bottomEnd, 15)) << RowText(p, 14);
+  EXPECT_TRUE(ShowsText(p, 14, 15, bottomEnd, 15)) << RowText(p, 14);
 
   std::vector<std::string> names = kNames;
   names.insert(names.begin(), "Bob");

@@ -22,11 +22,11 @@ void WriteHighScores(Platform& platform, const HighScoreTable& table) {
 
 std::string NameLine(std::string_view name) {
   auto blank = [](char c) { return c == ' ' || c == '\t'; };
-  const bool quote = name.find(',') != std::string_view::npos ||
+  const bool quote = name.find_first_of(",\r\n") != std::string_view::npos ||
                      (!name.empty() && (blank(name.front()) || blank(name.back())));
   // A name that holds a double quote cannot be quoted; it never needs to be,
-  // since a typed name with a quote in it has neither a comma nor blanks
-  // around it.
+  // since only an item without quotes around it can hold one, and such an
+  // item has no comma, no line end and no blanks around it.
   if (!quote || name.find('"') != std::string_view::npos) return std::string(name);
   return "\"" + std::string(name) + "\"";
 }

@@ -27,7 +27,8 @@ HighScoreTable ReadHighScores(Platform& platform);
 void WriteHighScores(Platform& platform, const HighScoreTable& table);
 
 // A name as its line in the file: inside double quotes when it would not
-// read back as itself otherwise (a comma in it, blanks around it).
+// read back as itself otherwise (a comma or line end in it, blanks around
+// it).
 std::string NameLine(std::string_view name);
 
 // Puts the name and score at `rank` (0-based), moving that rank and every one
