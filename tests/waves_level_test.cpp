@@ -227,6 +227,25 @@ TEST_F(LevelTest, NoDrawOtherThanTheSpawnNumbersBringsAShip) {
   }
 }
 
+// The draw is worked out in singles: a fraction a hair under 19/50 (or
+// 29/50) times 50 rounds up to 19 (29), so the draw is 20 (30), not 19 (29).
+TEST_F(LevelTest, TheSpawnDrawRoundsAsSinglesDo) {
+  struct Case {
+    std::uint32_t stateAfterDraw;
+    float level;
+    int kind;
+  };
+  for (const Case c : {Case{6375342, 3, 4}, Case{9730785, 7, 6}}) {
+    game->ShipX.fill(0);
+    game->ShipX[1] = 100;
+    game->Level = c.level;
+    platform->randomState = testing::StateBefore(c.stateAfterDraw);
+    CheckLevel(*game);
+    EXPECT_NE(game->ShipX[c.kind], 0) << c.kind;
+    EXPECT_EQ(EnemiesPresent(), 1) << c.kind;
+  }
+}
+
 TEST_F(LevelTest, AKindAlreadyPresentDoesNotEnterAgain) {
   game->ShipX[2] = 50;
   game->ShipY[2] = 30;

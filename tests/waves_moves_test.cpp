@@ -91,6 +91,15 @@ TEST_F(MovesTest, ADrawOfThreeSkipsThePatrolButNotTheChase) {
   EXPECT_EQ(g.ShipX[3], 51.5f);
 }
 
+// A fraction a hair under 2/3, times 3 plus 1, rounds to 3 in singles: no
+// patrol step, where exact arithmetic would give 2.
+TEST_F(MovesTest, TheStepDrawRoundsAsSinglesDo) {
+  Place(4, 100, 30);
+  t.platform().randomState = testing::StateBefore(11184810);
+  MoveEnemy(g, 4);
+  EXPECT_EQ(g.ShipY[4], 30);
+}
+
 TEST_F(MovesTest, ARisingFlagLeftByAnEarlierShipIsPutBackAtTheTop) {
   Place(4, 100, 20);
   g.ShipRising[4] = 1;

@@ -54,6 +54,17 @@ std::uint32_t StateWhere(const std::function<bool(Draws&)>& wanted) {
   return 0;
 }
 
+std::uint32_t StateBefore(std::uint32_t state) {
+  Platform& scratch = ScratchPlatform();
+  for (std::uint32_t before = 0; before < (1u << 24); ++before) {
+    scratch.randomState = before;
+    scratch.RandomFraction();
+    if (scratch.randomState == state) return before;
+  }
+  ADD_FAILURE() << "no state comes before " << state;
+  return 0;
+}
+
 std::uint32_t StateAfter(std::uint32_t state, int steps) {
   Platform& scratch = ScratchPlatform();
   scratch.randomState = state;

@@ -33,6 +33,9 @@ class Draws {
 // `wanted`; fails the test when there is none.
 std::uint32_t StateWhere(const std::function<bool(Draws&)>& wanted);
 
+// The generator state whose next draw leaves the generator at `state`.
+std::uint32_t StateBefore(std::uint32_t state);
+
 // The generator state `steps` draws after `state`.
 std::uint32_t StateAfter(std::uint32_t state, int steps);
 
