@@ -115,12 +115,12 @@ int RunFromOptions(const Options& given, const WindowMaker& window, std::ostream
   Platform platform(std::move(backend));
   platform.SetCommandTail(options.commandTail);
   platform.fixedSeed = seed;
-  PrepareGameDirectory(platform, options);
   Game game(platform);
 
   int status = 0;
   std::string message;
   try {
+    PrepareGameDirectory(platform, options);
     RunProgram(game);
   } catch (const ProgramEnd& end) {
     status = end.status;
