@@ -1,0 +1,101 @@
+// An indexed-colour PNG with stored (uncompressed) deflate blocks: no
+// library needed, and any viewer reads it.
+#include "app/png_writer.h"
+
+#include <algorithm>
+#include <fstream>
+#include <string_view>
+#include <vector>
+
+namespace vordix {
+namespace {
+
+std::uint32_t Crc32(const std::uint8_t* data, std::size_t size, std::uint32_t crc = 0) {
+  static const auto table = [] {
+    std::array<std::uint32_t, 256> t{};
+    for (std::uint32_t n = 0; n < 256; ++n) {
+      std::uint32_t c = n;
+      for (int k = 0; k < 8; ++k) c = (c & 1) != 0 ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+      t[n] = c;
+    }
+    return t;
+  }();
+  crc = ~crc;
+  for (std::size_t i = 0; i < size; ++i) crc = table[(crc ^ data[i]) & 0xFF] ^ (crc >> 8);
+  return ~crc;
+}
+
+std::uint32_t Adler32(const std::vector<std::uint8_t>& data) {
+  std::uint32_t a = 1, b = 0;
+  for (std::uint8_t byte : data) {
+    a = (a + byte) % 65521;
+    b = (b + a) % 65521;
+  }
+  return (b << 16) | a;
+}
+
+void Put32(std::vector<std::uint8_t>& out, std::uint32_t v) {
+  for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<std::uint8_t>(v >> shift));
+}
+
+void PutChunk(std::vector<std::uint8_t>& out, std::string_view type, const std::vector<std::uint8_t>& body) {
+  Put32(out, static_cast<std::uint32_t>(body.size()));
+  const std::size_t start = out.size();
+  out.insert(out.end(), type.begin(), type.end());
+  out.insert(out.end(), body.begin(), body.end());
+  Put32(out, Crc32(out.data() + start, out.size() - start));
+}
+
+}  // namespace
+
+bool WriteScreenPng(const std::string& path, const std::array<std::uint8_t, 64000>& screen,
+                    const std::array<std::uint8_t, 768>& palette, std::string& error) {
+  constexpr int kWidth = 320, kHeight = 200;
+  std::vector<std::uint8_t> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+
+  std::vector<std::uint8_t> header;
+  Put32(header, kWidth);
+  Put32(header, kHeight);
+  header.insert(header.end(), {8, 3, 0, 0, 0});  // 8-bit palette indices, no interlace
+  PutChunk(png, "IHDR", header);
+
+  std::vector<std::uint8_t> colours(768);
+  for (std::size_t i = 0; i < colours.size(); ++i) {
+    const std::uint8_t v = palette[i] & 63;
+    colours[i] = static_cast<std::uint8_t>((v << 2) | (v >> 4));
+  }
+  PutChunk(png, "PLTE", colours);
+
+  std::vector<std::uint8_t> raw;  // each row: filter type 0, then its indices
+  raw.reserve(kHeight * (kWidth + 1));
+  for (int y = 0; y < kHeight; ++y) {
+    raw.push_back(0);
+    raw.insert(raw.end(), screen.begin() + y * kWidth, screen.begin() + (y + 1) * kWidth);
+  }
+  std::vector<std::uint8_t> zlib = {0x78, 0x01};
+  for (std::size_t at = 0; at < raw.size();) {
+    const std::size_t size = std::min<std::size_t>(raw.size() - at, 65535);
+    const bool last = at + size == raw.size();
+    zlib.push_back(last ? 1 : 0);
+    zlib.push_back(static_cast<std::uint8_t>(size & 0xFF));
+    zlib.push_back(static_cast<std::uint8_t>(size >> 8));
+    zlib.push_back(static_cast<std::uint8_t>(~size & 0xFF));
+    zlib.push_back(static_cast<std::uint8_t>((~size >> 8) & 0xFF));
+    zlib.insert(zlib.end(), raw.begin() + at, raw.begin() + at + size);
+    at += size;
+  }
+  Put32(zlib, Adler32(raw));
+  PutChunk(png, "IDAT", zlib);
+  PutChunk(png, "IEND", {});
+
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+  out.close();
+  if (!out) {
+    error = "cannot write " + path;
+    return false;
+  }
+  return true;
+}
+
+}  // namespace vordix

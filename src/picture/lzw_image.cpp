@@ -1,0 +1,290 @@
+#include "picture/lzw_image.h"
+
+#include <algorithm>
+#include <cstring>
+#include <limits>
+
+namespace vordix::picture {
+namespace {
+
+constexpr std::int64_t kEndlessRow = std::numeric_limits<std::int64_t>::max();
+// Clock reads allowed while waiting for the next frame: enough for any real
+// clock to move on, a bound for one that never does.
+constexpr long kMostClockReads = 1L << 24;
+
+// The drawing position of an image and the rules that move it on. Values off
+// the screen are not drawn but still take their place, so nothing wraps.
+class Cursor {
+ public:
+  Cursor(std::uint8_t* screen, const ImageLayout& layout)
+      : screen_(screen),
+        left_(layout.left),
+        top_(layout.top),
+        bottom_(static_cast<std::int64_t>(layout.top) + layout.height),
+        // A row is done when x reaches left + width; with a width of 0 or less
+        // it never is.
+        rowEnd_(layout.width > 0 ? static_cast<std::int64_t>(layout.left) + layout.width : kEndlessRow),
+        interlaced_(layout.interlaced),
+        x_(layout.left),
+        y_(layout.top) {}
+
+  bool AtOrigin() const { return x_ == 0 && y_ == 0; }
+
+  // Where n values can be written straight into the screen, all on this row
+  // and all visible; null otherwise.
+  std::uint8_t* Direct(int n) const {
+    if (y_ < 0 || y_ >= kScreenHeight || x_ < 0 || x_ + n > kScreenWidth || x_ + n > rowEnd_) return nullptr;
+    return screen_ + y_ * kScreenWidth + x_;
+  }
+
+  // After n values were written at Direct(n).
+  void Advance(int n) {
+    x_ += n;
+    if (x_ == rowEnd_) NextRow();
+  }
+
+  // Draws n values row piece by row piece, clipped to the screen.
+  void Draw(const std::uint8_t* values, std::int64_t n) {
+    while (n > 0) {
+      const std::int64_t count = std::min(n, rowEnd_ - x_);
+      if (y_ >= 0 && y_ < kScreenHeight) {
+        const std::int64_t from = std::max<std::int64_t>(x_, 0);
+        const std::int64_t to = std::min<std::int64_t>(x_ + count, kScreenWidth);
+        if (from < to) std::memcpy(screen_ + y_ * kScreenWidth + from, values + (from - x_), to - from);
+      }
+      x_ += count;
+      values += count;
+      n -= count;
+      if (x_ == rowEnd_) NextRow();
+    }
+  }
+
+ private:
+  // Interlaced rows come in four passes: every 8th row from the top, every
+  // 8th from the 4th, every 4th from the 2nd, every 2nd from the 1st. A pass
+  // whose first row lies below the image (an image of 2 to 4 rows) is
+  // skipped. After the last pass y stays where it is.
+  void NextRow() {
+    x_ = left_;
+    if (!interlaced_) {
+      ++y_;
+      return;
+    }
+    y_ += step_;
+    while (y_ >= bottom_ && pass_ < 4) {
+      ++pass_;
+      if (pass_ == 1) {
+        y_ = top_ + 4;
+        step_ = 8;
+      } else if (pass_ == 2) {
+        y_ = top_ + 2;
+        step_ = 4;
+      } else if (pass_ == 3) {
+        y_ = top_ + 1;
+        step_ = 2;
+      }
+    }
+  }
+
+  std::uint8_t* screen_;
+  std::int64_t left_, top_, bottom_, rowEnd_;
+  bool interlaced_;
+  std::int64_t x_, y_;
+  int pass_ = 0;
+  std::int64_t step_ = 8;
+};
+
+// Codes of `width` bits, least significant bit first, from the data
+// sub-blocks of an image.
+class CodeReader {
+ public:
+  CodeReader(std::span<const std::uint8_t> file, std::size_t position)
+      : data_(file.data()), size_(file.size()), position_(std::min(position, file.size())), blockEnd_(position_) {}
+
+  // False when the file ends before the code is complete.
+  bool Read(int width, std::uint32_t mask, int& code) {
+    while (bits_ < width) {
+      if (position_ == blockEnd_) {
+        if (!NextSubBlock()) return false;
+        continue;
+      }
+      value_ |= static_cast<std::uint32_t>(data_[position_++]) << bits_;
+      bits_ += 8;
+    }
+    code = static_cast<int>(value_ & mask);
+    value_ >>= width;
+    bits_ -= width;
+    return true;
+  }
+
+  // Just after the sub-block in hand: where the file goes on after an end
+  // code, whatever that sub-block still held.
+  std::size_t EndOfSubBlock() const { return blockEnd_; }
+
+ private:
+  bool NextSubBlock() {
+    if (position_ >= size_) return false;
+    const std::size_t length = data_[position_++];
+    // An empty sub-block where data is needed: the end code is missing.
+    if (length == 0) FatalError("Illegal function call");
+    blockEnd_ = position_ + std::min(length, size_ - position_);
+    return true;
+  }
+
+  const std::uint8_t* data_;
+  std::size_t size_;
+  std::size_t position_;
+  std::size_t blockEnd_;
+  std::uint32_t value_ = 0;
+  int bits_ = 0;
+};
+
+// A later frame starts only after the clock has moved past the delay (or
+// past midnight back to 0).
+void StartFrame(Platform& platform, DecoderState& state) {
+  if (!state.frameStarted) {
+    state.frameStarted = true;
+    return;
+  }
+  const float start = platform.SecondsSinceMidnight();
+  const float until = start + state.delay;
+  for (long reads = 0; reads < kMostClockReads; ++reads) {
+    const float now = platform.SecondsSinceMidnight();
+    if (now > until || now < start) return;
+  }
+}
+
+// Writes the string of `code` (whose chain is known to be `length` long)
+// backwards into out[0..length-1].
+inline void FillString(std::uint8_t* out, int code, int length, const std::uint16_t* prefix,
+                       const std::uint16_t* suffix) {
+  int t = code;
+  for (int i = length - 1; i > 0; --i) {
+    out[i] = static_cast<std::uint8_t>(suffix[t]);
+    t = prefix[t];
+  }
+  out[0] = static_cast<std::uint8_t>(t);
+}
+
+}  // namespace
+
+ImageEnd DecodeImage(Platform& platform, DecoderState& state, const ImageLayout& layout,
+                     std::span<const std::uint8_t> file, std::size_t& position) {
+  const int m = layout.minimumCodeSize;
+  const int clearCode = 1 << m;
+  const int endCode = clearCode + 1;
+  const int firstFree = clearCode + 2;
+  int next = firstFree;
+  int width = m + 1;
+  std::uint32_t mask = (1u << width) - 1;
+
+  std::uint16_t* const prefix = state.prefix.data();
+  std::uint16_t* const suffix = state.suffix.data();
+  std::uint16_t* const length = state.length.data();
+  std::uint16_t* const first = state.first.data();
+  std::uint8_t* const exact = state.exact.data();
+  std::uint8_t* const run = state.run.data();
+
+  CodeReader reader(file, position);
+  Cursor cursor(platform.screen.data(), layout);
+  int previous = state.previous;
+  int firstValue = state.firstValue;
+
+  const auto finish = [&](ImageEnd end) {
+    state.previous = previous;
+    state.firstValue = firstValue;
+    if (end == ImageEnd::kDone) position = reader.EndOfSubBlock();
+    return end;
+  };
+
+  for (;;) {
+    int code = 0;
+    if (!reader.Read(width, mask, code)) return finish(ImageEnd::kStop);
+    if (code == endCode) return finish(ImageEnd::kDone);
+
+    if (code == clearCode) {
+      next = firstFree;
+      width = m + 1;
+      mask = (1u << width) - 1;
+      do {
+        if (!reader.Read(width, mask, code)) return finish(ImageEnd::kStop);
+      } while (code == clearCode);
+      if (code == endCode) return finish(ImageEnd::kDone);
+      previous = firstValue = code;
+      if (cursor.AtOrigin()) StartFrame(platform, state);
+      const auto value = static_cast<std::uint8_t>(code);
+      cursor.Draw(&value, 1);
+      continue;
+    }
+
+    if (code > next) return finish(ImageEnd::kStop);
+
+    // The string of the code: whole from the table when its chain is known,
+    // else walked value by value through the output stack.
+    int size = 0;
+    int newFirst = 0;
+    std::uint8_t* out = nullptr;
+    if (code < firstFree) {
+      size = 1;
+      newFirst = code;
+      out = cursor.Direct(1);
+      (out != nullptr ? *out : run[0]) = static_cast<std::uint8_t>(code);
+    } else if (code < next && exact[code]) {
+      size = length[code];
+      newFirst = first[code];
+      out = cursor.Direct(size);
+      FillString(out != nullptr ? out : run, code, size, prefix, suffix);
+    } else if (code == next && (previous < firstFree || (previous < next && exact[previous]))) {
+      const int head = previous < firstFree ? 1 : length[previous];
+      size = head + 1;
+      newFirst = previous < firstFree ? previous : first[previous];
+      out = cursor.Direct(size);
+      std::uint8_t* target = out != nullptr ? out : run;
+      FillString(target, previous, head, prefix, suffix);
+      target[head] = static_cast<std::uint8_t>(firstValue);
+    } else {
+      std::uint16_t* const stack = state.stack.data();
+      int depth = 0;
+      int t = code;
+      if (code == next) {
+        stack[depth++] = static_cast<std::uint16_t>(firstValue);
+        t = previous;
+      }
+      while (t >= firstFree) {
+        // A walk longer than the output stack: the table is broken.
+        if (depth == kTableSize) return finish(ImageEnd::kStop);
+        stack[depth++] = suffix[t];
+        t = prefix[t];
+      }
+      newFirst = t;
+      size = depth + 1;
+      run[0] = static_cast<std::uint8_t>(t);
+      for (int i = 1; i < size; ++i) run[i] = static_cast<std::uint8_t>(stack[depth - i]);
+    }
+    if (out != nullptr) {
+      cursor.Advance(size);
+    } else {
+      cursor.Draw(run, size);
+    }
+    firstValue = newFirst;
+
+    if (next < kTableSize) {
+      const bool known = previous < firstFree || (previous < next && exact[previous]);
+      prefix[next] = static_cast<std::uint16_t>(previous);
+      suffix[next] = static_cast<std::uint16_t>(firstValue);
+      exact[next] = known ? 1 : 0;
+      if (known) {
+        length[next] = static_cast<std::uint16_t>((previous < firstFree ? 1 : length[previous]) + 1);
+        first[next] = static_cast<std::uint16_t>(previous < firstFree ? previous : first[previous]);
+      }
+      ++next;
+      if (static_cast<std::uint32_t>(next) > mask && width < 12) {
+        ++width;
+        mask = 2 * mask + 1;
+      }
+    }
+    previous = code;
+  }
+}
+
+}  // namespace vordix::picture

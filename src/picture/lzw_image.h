@@ -1,0 +1,59 @@
+// One image of a picture file: its LZW code stream drawn onto the screen.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <span>
+
+#include "platform/platform.h"
+
+namespace vordix::picture {
+
+// Where an image sits and how its rows are stored. The four numbers are
+// signed 16-bit values as the file holds them.
+struct ImageLayout {
+  int left = 0;
+  int top = 0;
+  int width = 0;
+  int height = 0;
+  bool interlaced = false;
+  int minimumCodeSize = 2;
+};
+
+enum class ImageEnd {
+  kDone,  // end code seen: the block loop goes on after the sub-block in hand
+  kStop,  // the picture ends here (bad code, damaged or cut-off data)
+};
+
+constexpr int kTableSize = 4096;
+// The largest minimum code size whose clear and end codes fit the tables.
+constexpr int kLargestMinimumCodeSize = 11;
+
+// Everything that lasts from one image to the next within one picture: the
+// string table, the previous code and the first value of the latest string,
+// and whether a frame has been started at (0, 0).
+struct DecoderState {
+  std::array<std::uint16_t, kTableSize> prefix{};
+  std::array<std::uint16_t, kTableSize> suffix{};
+  // For each table entry the length and first value of its string, valid
+  // where `exact` says so (entries whose whole chain was made since the last
+  // clear code from defined codes).
+  std::array<std::uint16_t, kTableSize> length{};
+  std::array<std::uint16_t, kTableSize> first{};
+  std::array<std::uint8_t, kTableSize> exact{};
+  std::array<std::uint16_t, kTableSize> stack{};
+  std::array<std::uint8_t, kTableSize + 1> run{};
+  int previous = 0;
+  int firstValue = 0;
+  bool frameStarted = false;
+  float delay = 0;
+};
+
+// Decodes the LZW data that starts at `position` (the first length byte after
+// the minimum code size) into the platform's screen. On kDone `position` is
+// just after the sub-block in which the end code was found.
+ImageEnd DecodeImage(Platform& platform, DecoderState& state, const ImageLayout& layout,
+                     std::span<const std::uint8_t> file, std::size_t& position);
+
+}  // namespace vordix::picture
