@@ -36,12 +36,6 @@ std::string KeyScriptLine(std::string_view key) {
   return {};
 }
 
-std::string SingleText(float value) {
-  char text[64];
-  const auto result = std::to_chars(text, text + sizeof text, value);
-  return std::string(text, result.ptr);
-}
-
 KeyRecorder::KeyRecorder(const std::string& path, std::string& error) {
   file_ = std::fopen(path.c_str(), "wb");
   if (file_ == nullptr) error = "cannot write the recording " + path;

@@ -6,14 +6,13 @@
 #include <string>
 #include <string_view>
 
+#include "app/decimal.h"  // SingleText
+
 namespace vordix {
 
 // The key-script line of one key ("Enter", "Up", "p", "type #"), or "" when
 // the key cannot be written in a script.
 std::string KeyScriptLine(std::string_view key);
-
-// The shortest decimal text that reads back as exactly the same single.
-std::string SingleText(float value);
 
 class KeyRecorder {
  public:
