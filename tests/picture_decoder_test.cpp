@@ -170,6 +170,18 @@ TEST_F(PictureTest, ImagesSitAtTheirOwnPlaceClippedWithoutWrapping) {
   EXPECT_EQ(Pixel(5, 0), 0) << "nothing below the screen comes back at the top";
 }
 
+TEST_F(PictureTest, WidthOfZeroOrLessNeverEndsTheRow) {
+  // The numbers are signed: 65535 is -1. x never comes back to left + width.
+  for (int width : {0, 65535, 32768}) {
+    SCOPED_TRACE(width);
+    platform().ClearScreen();
+    Load(Picture({-5 & 0xFFFF, 7, width, 3}, Sequence(400, 256)));
+    EXPECT_EQ(Pixel(0, 7), 5);
+    EXPECT_EQ(Pixel(319, 7), 324 % 256);
+    EXPECT_EQ(Pixel(0, 8), 0);
+  }
+}
+
 // Rows of an interlaced image in the order they are stored: every 8th from
 // the top, every 8th from the 4th, every 4th from the 2nd, every 2nd from the
 // 1st; a pass with no row in the image is left out.

@@ -7,7 +7,8 @@
 namespace vordix::picture {
 namespace {
 
-constexpr std::int64_t kEndlessRow = std::numeric_limits<std::int64_t>::max();
+// Far beyond any x an image can reach, yet safe to subtract from.
+constexpr std::int64_t kEndlessRow = std::int64_t{1} << 62;
 // Clock reads allowed while waiting for the next frame: enough for any real
 // clock to move on, a bound for one that never does.
 constexpr long kMostClockReads = 1L << 24;

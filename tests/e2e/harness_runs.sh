@@ -98,7 +98,8 @@ if [ ! -f "$TESTS_DIR/../src/halloffame/hall_of_fame_stub.cpp" ]; then
   run --headless --keys k.txt --dump-state d.json --seed 2
   expect_status 1 "no hall of fame"
   [ "$ERR" = "File not found" ] || fail "no hall of fame: stderr is '$ERR'"
-  expect_member d.json GameOver 1 "no hall of fame"
+  expect_member d.json Level 1 "no hall of fame"  # the outputs are written
+  [ "$(member d.json GameOver)" = 0 ] || fail "no hall of fame: the game ended past the hall of fame"
 fi
 
 finish
