@@ -1,44 +1,31 @@
 #include "app/key_recorder.h"
 
-#include <charconv>
+#include "app/key_script.h"
 
 namespace vordix {
 namespace {
 
-// A run of empty polls is written at the latest after this many, so that
-// even a killed session leaves most of its record behind.
-constexpr long kLongestPendingWait = 5000;
+// A run of the same entry is written at the latest after this many.
+constexpr long kLongestRun = 5000;
+
+// The lines of one entry, without the heading of a whole script.
+std::string EntryLines(const ScriptEntry& entry) {
+  KeyScript one;
+  one.entries.push_back(entry);
+  std::string text = FormatKeyScript(one);
+  const std::size_t heading = text.find('\n');
+  return heading == std::string::npos ? text : text.substr(heading + 1);
+}
 
 }  // namespace
 
-std::string KeyScriptLine(std::string_view key) {
-  if (key.size() == 2 && key[0] == '\0') {
-    switch (key[1]) {
-      case 'H': return "Up";
-      case 'P': return "Down";
-      case 'K': return "Left";
-      case 'M': return "Right";
-      default: return {};
-    }
-  }
-  if (key.size() != 1) return {};
-  const char c = key[0];
-  switch (c) {
-    case '\r': return "Enter";
-    case '\x1b': return "Esc";
-    case ' ': return "Space";
-    case '\b': return "Backspace";
-    case '\t': return "Tab";
-    case '#': return "type #";  // a line starting with # is a comment
-    default: break;
-  }
-  if (c > ' ' && c < 127) return std::string(1, c);
-  return {};
-}
-
 KeyRecorder::KeyRecorder(const std::string& path, std::string& error) {
   file_ = std::fopen(path.c_str(), "wb");
-  if (file_ == nullptr) error = "cannot write the recording " + path;
+  if (file_ == nullptr) {
+    error = "cannot write the recording " + path;
+    return;
+  }
+  Write("# vordix key script\n");
 }
 
 KeyRecorder::~KeyRecorder() {
@@ -50,35 +37,32 @@ KeyRecorder::~KeyRecorder() {
 void KeyRecorder::Seed(float seed) {
   if (seedWritten_) return;
   seedWritten_ = true;
-  WriteLine("seed " + SingleText(seed));
+  KeyScript header;
+  header.seed = seed;
+  std::string text = FormatKeyScript(header);
+  Write(text.substr(text.find('\n') + 1));
 }
 
-void KeyRecorder::Poll(std::string_view key) {
-  if (key.empty()) {
-    if (++pendingWaits_ >= kLongestPendingWait) Flush();
-    return;
-  }
-  const std::string line = KeyScriptLine(key);
-  if (line.empty()) {  // not a key the game can be given in a script
-    Poll({});
+void KeyRecorder::Poll(const std::string& key) {
+  const bool wait = key.empty();
+  if (hasPending_ && pending_.wait == wait && pending_.key == key) {
+    if (++pending_.count >= kLongestRun) Flush();
     return;
   }
   Flush();
-  WriteLine(line);
+  pending_ = ScriptEntry{wait, key, 1};
+  hasPending_ = true;
 }
 
 void KeyRecorder::Flush() {
-  if (pendingWaits_ > 0) {
-    const long waits = pendingWaits_;
-    pendingWaits_ = 0;
-    WriteLine("wait " + std::to_string(waits));
-  }
+  if (!hasPending_) return;
+  hasPending_ = false;
+  Write(EntryLines(pending_));
 }
 
-void KeyRecorder::WriteLine(const std::string& line) {
-  if (file_ == nullptr) return;
-  std::fputs(line.c_str(), file_);
-  std::fputc('\n', file_);
+void KeyRecorder::Write(const std::string& text) {
+  if (file_ == nullptr || text.empty()) return;
+  std::fputs(text.c_str(), file_);
   std::fflush(file_);
 }
 

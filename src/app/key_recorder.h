@@ -1,41 +1,40 @@
-// Writes a window session as a key script: the seed, then every poll in
-// order, so that a headless run of the script replays the session exactly.
+// Writes a window session as a key script while it is played: the seed,
+// then every poll in order, so that a headless run of the script replays the
+// session exactly. Each finished line goes to the file at once; long runs of
+// empty polls are written in parts, so that even a session that is killed
+// leaves nearly all of itself behind.
 #pragma once
 
 #include <cstdio>
 #include <string>
-#include <string_view>
 
-#include "app/decimal.h"  // SingleText
+#include "platform/headless_backend.h"
 
 namespace vordix {
 
-// The key-script line of one key ("Enter", "Up", "p", "type #"), or "" when
-// the key cannot be written in a script.
-std::string KeyScriptLine(std::string_view key);
-
 class KeyRecorder {
  public:
-  // Opens (truncating) the file; on failure `error` is set and Open is false.
+  // Creates (or empties) the file; on failure `error` is set and Open() is
+  // false.
   KeyRecorder(const std::string& path, std::string& error);
   ~KeyRecorder();
   KeyRecorder(const KeyRecorder&) = delete;
   KeyRecorder& operator=(const KeyRecorder&) = delete;
 
   bool Open() const { return file_ != nullptr; }
-  bool HasSeed() const { return seedWritten_; }
-  // The seed line; only the first call writes.
+  // The seed line; only the first call writes it.
   void Seed(float seed);
-  // One poll: a key, or "" for a poll that read none.
-  void Poll(std::string_view key);
-  // Writes the pending run of empty polls, so that the file is complete.
+  // One poll: the key it read, or "" for none.
+  void Poll(const std::string& key);
+  // Writes what is still held back (the latest key or run of empty polls).
   void Flush();
 
  private:
-  void WriteLine(const std::string& line);
+  void Write(const std::string& text);
   std::FILE* file_ = nullptr;
   bool seedWritten_ = false;
-  long pendingWaits_ = 0;
+  ScriptEntry pending_;
+  bool hasPending_ = false;
 };
 
 }  // namespace vordix

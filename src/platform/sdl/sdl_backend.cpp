@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "platform/sdl/pace.h"
-#include "platform/sdl/replay_script.h"
+#include "app/key_script.h"
 #include "platform/sdl/sdl_window_backend.h"
 
 namespace vordix {
@@ -17,9 +17,9 @@ std::unique_ptr<Backend> MakeSdlBackend(const Options& options, std::string& err
   settings.stepNanoseconds = options.stepNanoseconds > 0 ? options.stepNanoseconds : kDefaultStepNanoseconds;
   settings.volume = options.volume >= 0 ? options.volume : kDefaultVolume;
   if (options.keysFile) {
-    auto script = LoadReplayScript(*options.keysFile, error);
+    std::optional<KeyScript> script = LoadKeyScript(*options.keysFile, error);
     if (!script) return nullptr;
-    settings.replay = std::move(*script);
+    settings.replay = std::move(script->entries);
   }
   if (options.recordFile) settings.recordFile = *options.recordFile;
   auto backend = std::make_unique<SdlWindowBackend>(settings, error);

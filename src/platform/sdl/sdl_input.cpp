@@ -1,5 +1,9 @@
 #include "platform/sdl/sdl_input.h"
 
+#include <optional>
+#include <string_view>
+
+#include "app/code_page.h"
 #include "platform/key_buffer.h"
 
 namespace vordix {
@@ -43,8 +47,14 @@ std::string KeyForKeyPress(SDL_Keycode key, Uint16 modifiers) {
 
 std::string KeysForText(const char* text) {
   std::string keys;
-  for (const char* c = text; *c != '\0'; ++c) {
-    if (*c >= ' ' && *c < 127) keys.push_back(*c);
+  std::string_view rest(text);
+  while (!rest.empty()) {
+    const std::optional<char32_t> character = TakeUtf8(rest);
+    if (!character) {
+      rest.remove_prefix(1);  // not UTF-8: passed over
+      continue;
+    }
+    if (const std::optional<unsigned char> code = CodeOfCharacter(*character)) keys.push_back(static_cast<char>(*code));
   }
   return keys;
 }

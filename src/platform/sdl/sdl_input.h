@@ -18,7 +18,9 @@ enum class WindowRequest { kNone, kClose, kToggleFullscreen, kScreenshot, kRedra
 // The key of a key press, or "" when the press gives no key (printable
 // characters come as text instead).
 std::string KeyForKeyPress(SDL_Keycode key, Uint16 modifiers);
-// The keys of typed text: its printable ASCII characters, one key each.
+// The keys of typed text, one for each character the PC's character set
+// holds (printable ASCII and the accented letters and signs of codes
+// 128..255); other characters give none.
 std::string KeysForText(const char* text);
 
 class SdlInput {

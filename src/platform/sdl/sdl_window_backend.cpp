@@ -121,7 +121,7 @@ void SdlWindowBackend::NoteSeed(const Platform& platform, std::optional<float> c
   if (recorder_) recorder_->Seed(*clockValue);
 }
 
-void SdlWindowBackend::Record(std::string_view key) {
+void SdlWindowBackend::Record(const std::string& key) {
   if (recorder_) recorder_->Poll(key);
 }
 

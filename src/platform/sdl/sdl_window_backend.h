@@ -59,7 +59,7 @@ class SdlWindowBackend : public Backend {
   // The time the game lost in a wait is not made up by hurrying passes.
   void ResumePasses();
   void NoteSeed(const Platform& platform, std::optional<float> clockValue);
-  void Record(std::string_view key);
+  void Record(const std::string& key);
   [[noreturn]] void End();
   void Screenshot(const Platform& platform);
 
