@@ -43,14 +43,14 @@ status=$?
 [ "$status" -eq 0 ] || fail "NOSOUND: exit status $status"
 [ ! -s quiet.log ] || fail "NOSOUND: sound log is not empty"
 
-# A long fight from a fixed seed, firing every tenth pass: every note is one
-# of the four effects, the first is a shot, and every explosion comes right
-# after the hit that caused it (or after another explosion of the same
-# update).
+# A fight of 20,000 passes from a fixed seed, firing every tenth pass: every
+# note is one of the four effects, the first is a shot, and every explosion
+# comes right after the hit that caused it (or after another explosion of the
+# same update).
 {
-  echo "seed 12345"
+  echo "seed 1"
   echo "Enter"
-  for _ in $(seq 600); do
+  for _ in $(seq 2000); do
     echo "Space"
     echo "wait 9"
   done
