@@ -9,6 +9,7 @@
 namespace vordix {
 
 std::unique_ptr<Backend> MakeSdlBackend(const Options& options, std::string& error) {
+  error.clear();
   WindowSettings settings;
   settings.video.scale = options.scale;
   settings.video.integerScale = options.integerScale;
