@@ -5,7 +5,7 @@
 namespace vordix {
 namespace {
 
-// A run of the same entry is written at the latest after this many.
+// A run of empty polls is written at the latest after this many.
 constexpr long kLongestRun = 5000;
 
 // The lines of one entry, without the heading of a whole script.
@@ -44,14 +44,15 @@ void KeyRecorder::Seed(float seed) {
 }
 
 void KeyRecorder::Poll(const std::string& key) {
-  const bool wait = key.empty();
-  if (hasPending_ && pending_.wait == wait && pending_.key == key) {
+  if (key.empty()) {
+    if (!hasPending_) pending_ = ScriptEntry{true, {}, 0};
+    hasPending_ = true;
     if (++pending_.count >= kLongestRun) Flush();
     return;
   }
+  // A key is written at once: the last one (Esc) ends the session.
   Flush();
-  pending_ = ScriptEntry{wait, key, 1};
-  hasPending_ = true;
+  Write(EntryLines(ScriptEntry{false, key, 1}));
 }
 
 void KeyRecorder::Flush() {

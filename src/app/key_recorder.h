@@ -1,8 +1,8 @@
 // Writes a window session as a key script while it is played: the seed,
 // then every poll in order, so that a headless run of the script replays the
-// session exactly. Each finished line goes to the file at once; long runs of
-// empty polls are written in parts, so that even a session that is killed
-// leaves nearly all of itself behind.
+// session exactly. Each key goes to the file at once; a run of empty polls
+// when it ends, and a long one in parts, so that even a session that is
+// killed leaves nearly all of itself behind.
 #pragma once
 
 #include <cstdio>
@@ -26,14 +26,14 @@ class KeyRecorder {
   void Seed(float seed);
   // One poll: the key it read, or "" for none.
   void Poll(const std::string& key);
-  // Writes what is still held back (the latest key or run of empty polls).
+  // Writes the run of empty polls still held back.
   void Flush();
 
  private:
   void Write(const std::string& text);
   std::FILE* file_ = nullptr;
   bool seedWritten_ = false;
-  ScriptEntry pending_;
+  ScriptEntry pending_;  // the run of empty polls going on
   bool hasPending_ = false;
 };
 
