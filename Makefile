@@ -3,7 +3,22 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: all deps build play test test-unit clean
+# The clang builds of the quality gates (docs/quality.md).
+ASAN_BUILD ?= build-asan
+FUZZ_BUILD ?= build-fuzz
+BENCH_BUILD ?= build-bench
+# make test runs each fuzz target this long; make fuzz as long as asked.
+FUZZ_TEST_SECONDS ?= 30
+FUZZ_SECONDS ?= 600
+# The soak's time limit for each of its seeds (it stops earlier when it has
+# played all its passes).
+SOAK_SECONDS ?= 150
+SANITIZER_ENV = ASAN_OPTIONS=halt_on_error=1:detect_leaks=1:detect_stack_use_after_return=1:strict_init_order=1 \
+                UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
+CLANG_FLAGS = -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVORDIX_SDL=OFF
+
+.PHONY: all deps build play test test-unit test-sanitize test-fuzz test-soak \
+        build-asan build-fuzz fuzz bench bench-instructions clean
 
 all: build
 
@@ -17,10 +32,49 @@ build: deps
 play: build
 	cd $(BUILD)/data && ../vordix
 
-test: test-unit
+# Every gate in turn; the first that fails stops the run with its status.
+test: test-unit test-sanitize test-fuzz test-soak
+	@echo "make test: all gates passed"
 
+# g++: every GoogleTest and end-to-end test (the soak runs under the sanitizers).
 test-unit: build
-	cd $(BUILD) && ctest --output-on-failure -j$(JOBS)
+	cd $(BUILD) && ctest --output-on-failure -j$(JOBS) -LE soak
+
+# clang, AddressSanitizer and UndefinedBehaviorSanitizer: the same tests, halting
+# on the first report; leaks fail too.
+build-asan: deps
+	cmake -S . -B $(ASAN_BUILD) $(CLANG_FLAGS) -DVORDIX_SANITIZE=ON
+	cmake --build $(ASAN_BUILD) -j$(JOBS)
+
+test-sanitize: build-asan
+	cd $(ASAN_BUILD) && $(SANITIZER_ENV) ctest --output-on-failure -j$(JOBS) -LE soak
+
+# libFuzzer: every fuzz target for a bounded time on a copy of its seed corpus.
+build-fuzz: deps
+	cmake -S . -B $(FUZZ_BUILD) $(CLANG_FLAGS) -DVORDIX_FUZZ=ON -DVORDIX_TESTS=OFF
+	cmake --build $(FUZZ_BUILD) -j$(JOBS)
+
+test-fuzz: build-fuzz
+	bash scripts/run-fuzz.sh $(FUZZ_BUILD) $(FUZZ_TEST_SECONDS) $(JOBS)
+
+fuzz: build-fuzz
+	bash scripts/run-fuzz.sh $(FUZZ_BUILD) $(FUZZ_SECONDS) $(JOBS)
+
+# Whole games over millions of passes under the sanitizers, with the game's
+# invariants checked after every pass.
+test-soak: build-asan
+	cd $(ASAN_BUILD) && $(SANITIZER_ENV) VORDIX_SOAK_SECONDS=$(SOAK_SECONDS) \
+	  ctest --output-on-failure -j$(JOBS) -L soak
+
+# Google Benchmark: the cost of one pass of the main loop (docs/quality.md).
+bench: deps
+	cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVORDIX_SDL=OFF -DVORDIX_BENCH=ON -DVORDIX_TESTS=OFF
+	cmake --build $(BENCH_BUILD) -j$(JOBS)
+	VORDIX_DATA_DIR=$(CURDIR)/$(BENCH_BUILD)/data $(BENCH_BUILD)/bench/pass_bench
+
+# callgrind: instructions per pass over a long scripted game, and where they go.
+bench-instructions: bench
+	bash scripts/pass-instructions.sh $(BENCH_BUILD)
 
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(BENCH_BUILD)

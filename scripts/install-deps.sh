@@ -3,7 +3,7 @@
 # missing. Debian 12; apt-get needs root (or sudo).
 set -euo pipefail
 
-packages=(build-essential cmake g++ clang libclang-rt-14-dev libgtest-dev libgmock-dev googletest
+packages=(build-essential cmake g++ clang llvm libclang-rt-14-dev libgtest-dev libgmock-dev googletest
           libbenchmark-dev libsdl2-dev libgif-dev xvfb xauth valgrind)
 missing=()
 for p in "${packages[@]}"; do

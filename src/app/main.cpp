@@ -1,20 +1,34 @@
-// Placeholder start: runs the game headless until its keys are used up.
+// The command line: the port's own options, then the game in a window or
+// headless.
 #include <cstdio>
-#include <memory>
+#include <iostream>
+#include <string>
+#include <vector>
 
-#include "core/game.h"
-#include "core/main_loop.h"
-#include "platform/headless_backend.h"
+#include "app/help_text.h"
+#include "app/options.h"
+#include "app/run.h"
 
-int main() {
+#if VORDIX_HAVE_SDL
+#include "platform/sdl/sdl_backend.h"
+#endif
+
+int main(int argc, char** argv) {
   using namespace vordix;
-  Platform platform(std::make_unique<HeadlessBackend>());
-  Game game(platform);
-  try {
-    RunProgram(game);
-  } catch (const ProgramEnd& end) {
-    if (!end.message.empty()) std::fprintf(stderr, "%s\n", end.message.c_str());
-    return end.status;
+  const std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
+  std::string error;
+  const std::optional<Options> options = ParseOptions(arguments, error);
+  if (!options) {
+    std::fprintf(stderr, "vordix: %s\n", error.c_str());
+    return 2;
   }
-  return 0;
+  if (options->help) {
+    std::fputs(HelpText(), stdout);
+    return 0;
+  }
+  WindowMaker window;
+#if VORDIX_HAVE_SDL
+  window = MakeSdlBackend;
+#endif
+  return RunFromOptions(*options, window, std::cerr);
 }

@@ -1,5 +1,6 @@
 #include "platform/headless_backend.h"
 
+#include <climits>
 #include <cmath>
 
 #include "platform/platform.h"
@@ -23,7 +24,10 @@ void HeadlessBackend::QueueText(std::string_view text) {
 
 long HeadlessBackend::Remaining() const {
   long total = 0;
-  for (const auto& entry : script_) total += entry.count;
+  for (const auto& entry : script_) {
+    if (entry.count > LONG_MAX - total) return LONG_MAX;
+    total += entry.count;
+  }
   return total;
 }
 
@@ -57,10 +61,11 @@ void HeadlessBackend::PlayNote(Platform&, const Note& note) {
   }
 }
 
-// The virtual clock reads 0 at first and advances one tick each time it is
-// read.
+// The virtual clock reads 0 at first and advances one tick (1/18.2 s) each
+// time it is read, in hundredths of a second, going back to 0 at midnight.
 float HeadlessBackend::SecondsSinceMidnight(Platform&) {
-  const double ticks = static_cast<double>(clockReads++);
+  constexpr long kTicksPerDay = 1572480;  // 86400 s x 18.2
+  const double ticks = static_cast<double>(clockReads++ % kTicksPerDay);
   return static_cast<float>(std::round(ticks / 18.2 * 100.0) / 100.0);
 }
 

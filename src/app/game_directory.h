@@ -1,0 +1,12 @@
+// Where the game keeps its files (pictures and the high-score table).
+#pragma once
+
+#include "app/options.h"
+#include "platform/platform.h"
+
+namespace vordix {
+
+// Sets Platform::directory before the game starts.
+void PrepareGameDirectory(Platform& platform, const Options& options);
+
+}  // namespace vordix

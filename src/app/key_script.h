@@ -1,0 +1,43 @@
+// Key scripts: the keys of a whole session as a text file, one entry a line.
+//
+//   # a comment            blank lines and lines starting with '#' are ignored
+//   seed 45296.55          the random seed (at most once, before the first key)
+//   wait 120               120 polls that read no key
+//   type Ada               one key per character of the rest of the line
+//   Enter                  Enter, Esc, Space, Backspace, Tab, Up, Down, Left, Right
+//   P                      one printable character
+//   Right 5                a key line may end with a repeat count
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/headless_backend.h"
+
+namespace vordix {
+
+struct KeyScript {
+  std::optional<float> seed;
+  std::vector<ScriptEntry> entries;
+};
+
+// Reads a script. On the first bad line returns nothing and sets `error` to
+// a one-line message naming `fileName` and the line number.
+std::optional<KeyScript> ParseKeyScript(std::string_view text, std::string_view fileName, std::string& error);
+
+// Reads the script in a file; a file that cannot be read is an error too.
+std::optional<KeyScript> LoadKeyScript(const std::filesystem::path& file, std::string& error);
+
+// The text of a script that gives exactly these entries and this seed.
+// Keys that no script line can give are kept as polls that read nothing,
+// with a comment saying so.
+std::string FormatKeyScript(const KeyScript& script);
+
+// Adds what one poll read to a script being recorded ("" is a poll that
+// read no key), merging it with the entry before when it is the same.
+void RecordPoll(KeyScript& script, const std::string& key);
+
+}  // namespace vordix

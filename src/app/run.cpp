@@ -1,0 +1,144 @@
+#include "app/run.h"
+
+#include <exception>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+
+#include "app/game_directory.h"
+#include "app/key_script.h"
+#include "app/png_writer.h"
+#include "app/recording_backend.h"
+#include "app/state_dump.h"
+#include "core/game.h"
+#include "core/main_loop.h"
+#include "platform/headless_backend.h"
+#include "platform/platform.h"
+
+namespace vordix {
+namespace {
+
+// Paths on the command line are taken from the directory the program was
+// started in, whatever the game's directory turns out to be.
+std::optional<std::string> Absolute(const std::optional<std::string>& path) {
+  if (!path) return std::nullopt;
+  std::error_code ignored;
+  const std::filesystem::path absolute = std::filesystem::absolute(*path, ignored);
+  return absolute.empty() ? *path : absolute.string();
+}
+
+bool WriteFile(const std::string& path, const std::string& text, std::string& error) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << text;
+  out.close();
+  if (!out) {
+    error = "cannot write " + path;
+    return false;
+  }
+  return true;
+}
+
+// The outputs of the run, written however it ended. False when one of them
+// could not be written (the message is in `errors`).
+bool WriteOutputs(const Options& options, Game& game, const RecordingBackend* recorder, std::ostream& errors) {
+  bool written = true;
+  std::string error;
+  if (options.dumpStateFile && !WriteFile(*options.dumpStateFile, StateDumpJson(game), error)) {
+    errors << "vordix: " << error << '\n';
+    written = false;
+  }
+  if (options.screenshotFile &&
+      !WriteScreenPng(*options.screenshotFile, game.platform.screen, game.platform.palette, error)) {
+    errors << "vordix: " << error << '\n';
+    written = false;
+  }
+  if (recorder != nullptr && options.recordFile &&
+      !WriteFile(*options.recordFile, FormatKeyScript(recorder->script()), error)) {
+    errors << "vordix: " << error << '\n';
+    written = false;
+  }
+  return written;
+}
+
+}  // namespace
+
+int RunFromOptions(const Options& given, const WindowMaker& window, std::ostream& errors) {
+  Options options = given;
+  options.dumpStateFile = Absolute(options.dumpStateFile);
+  options.screenshotFile = Absolute(options.screenshotFile);
+  options.soundLogFile = Absolute(options.soundLogFile);
+  options.recordFile = Absolute(options.recordFile);
+
+  // The key script is read, and every error in it found, before the game
+  // starts.
+  KeyScript script;
+  if (options.keysFile) {
+    std::string error;
+    std::optional<KeyScript> loaded = LoadKeyScript(*options.keysFile, error);
+    if (!loaded) {
+      errors << "vordix: " << error << '\n';
+      return 2;
+    }
+    script = std::move(*loaded);
+  }
+  const std::optional<float> seed = options.seed ? options.seed : script.seed;
+
+  std::ofstream soundLog;
+  std::unique_ptr<Backend> backend;
+  if (options.headless) {
+    auto headless = std::make_unique<HeadlessBackend>(std::move(script.entries));
+    if (options.soundLogFile) {
+      soundLog.open(*options.soundLogFile, std::ios::binary | std::ios::app);
+      if (!soundLog) {
+        errors << "vordix: cannot open the sound log " << *options.soundLogFile << '\n';
+        return 2;
+      }
+      headless->soundLog = &soundLog;
+    }
+    backend = std::move(headless);
+  } else {
+    std::string error = "this build has no window; run it with --headless";
+    if (window) backend = window(options, error);
+    if (!backend) {
+      errors << "vordix: " << error << '\n';
+      return 1;
+    }
+  }
+
+  RecordingBackend* recorder = nullptr;
+  if (options.headless && options.recordFile) {
+    auto recording = std::make_unique<RecordingBackend>(std::move(backend), seed);
+    recorder = recording.get();
+    backend = std::move(recording);
+  }
+
+  Platform platform(std::move(backend));
+  platform.SetCommandTail(options.commandTail);
+  platform.fixedSeed = seed;
+  Game game(platform);
+
+  int status = 0;
+  std::string message;
+  try {
+    PrepareGameDirectory(platform, options);
+    RunProgram(game);
+  } catch (const ProgramEnd& end) {
+    status = end.status;
+    message = end.message;
+  } catch (const std::exception& failure) {
+    status = 1;
+    message = failure.what();
+  }
+  if (!message.empty()) errors << message << '\n';
+  if (!WriteOutputs(options, game, recorder, errors) && status == 0) status = 1;
+  if (soundLog.is_open()) {
+    soundLog.close();
+    if (!soundLog && status == 0) {
+      errors << "vordix: cannot write the sound log " << *options.soundLogFile << '\n';
+      status = 1;
+    }
+  }
+  return status;
+}
+
+}  // namespace vordix

@@ -1,0 +1,24 @@
+// Running the program as the command line says: the backend, the key script
+// and seed, the game, and the outputs written when the run ends.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <ostream>
+#include <string>
+
+#include "app/options.h"
+#include "platform/backend.h"
+
+namespace vordix {
+
+// Opens the window backend, or returns nothing with a one-line error.
+using WindowMaker = std::function<std::unique_ptr<Backend>(const Options&, std::string& error)>;
+
+// Runs the game and returns the exit status: the status the game ended with
+// (0 for Esc or a used-up key script, 1 for a runtime error), 1 when an
+// output of the run cannot be written or no window can be opened, 2 for a
+// bad key script. Messages go to `errors`, one line each.
+int RunFromOptions(const Options& options, const WindowMaker& window, std::ostream& errors);
+
+}  // namespace vordix

@@ -1,0 +1,30 @@
+#include "combat/combat_steps.h"
+#include "combat/shot_slots.h"
+#include "sound/play_effect.h"
+
+namespace vordix {
+
+void FirePlayerShot(Game& game) {
+  for (int s = kFirstPlayerSlot; s <= kLastPlayerSlot; ++s) {
+    if (game.ShotOn[s] == 1) continue;
+    game.ShotX[s] = game.ShipX[kPlayer];
+    game.ShotY[s] = game.ShipY[kPlayer];
+    game.ShotOn[s] = 1;
+    PlayEffect(game, "Atış");
+    return;
+  }
+}
+
+void FireEnemyShot(Game& game, int kind) {
+  const SlotRange slots = EnemySlots(kind);
+  for (int s = slots.first; s <= slots.last; ++s) {
+    if (game.ShotOn[s] != 0 || game.ShipX[kind] == 0 || game.ShipY[kind] == 0) continue;
+    game.ShotX[s] = game.ShipX[kind];
+    game.ShotY[s] = game.ShipY[kind];
+    game.ShotOn[s] = 1;
+    PlayEffect(game, "Atış");
+    return;
+  }
+}
+
+}  // namespace vordix

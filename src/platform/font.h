@@ -1,0 +1,31 @@
+// The text layer's 8x8 font. The glyphs are drawn as text art in font_art.cpp
+// ('#' a lit pixel, '.' a dark one) and turned into bitmaps the first time a
+// glyph is asked for.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <span>
+
+namespace vordix {
+
+// One glyph as drawn: eight rows of eight characters, top row first.
+struct GlyphArt {
+  unsigned char code;
+  const char* rows[8];
+};
+
+// Every drawn glyph. Codes without one are shown as the placeholder.
+std::span<const GlyphArt> FontArt();
+// The hollow box shown for a code that has no glyph of its own.
+const GlyphArt& PlaceholderArt();
+
+// Eight rows, top first; bit 7 is the leftmost pixel of a row.
+using GlyphBits = std::array<std::uint8_t, 8>;
+
+// The bitmap of a character code (the placeholder when it has none).
+const GlyphBits& Glyph(unsigned char code);
+// True when the code has a glyph of its own.
+bool HasOwnGlyph(unsigned char code);
+
+}  // namespace vordix

@@ -1,0 +1,157 @@
+// Text files: items read from a file taken whole into memory, and lines
+// written to a temporary file that replaces the real one only when it is
+// closed, complete and on the disk.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <charconv>
+#include <cfloat>
+#include <cstdlib>
+#include <iterator>
+#include <system_error>
+
+#include "platform/platform.h"
+
+namespace vordix {
+namespace {
+
+bool Blank(char c) { return c == ' ' || c == '\t'; }
+bool LineEnd(char c) { return c == '\r' || c == '\n'; }
+
+// Passes over one line end: CR LF, LF or a lone CR.
+void SkipLineEnd(const std::string& data, std::size_t& at) {
+  if (at < data.size() && data[at] == '\r') ++at;
+  if (at < data.size() && data[at] == '\n') ++at;
+}
+
+// Flushes a file's data to the disk; false when that fails.
+bool SyncPath(const std::filesystem::path& path, int flags) {
+  const int fd = ::open(path.c_str(), flags);
+  if (fd < 0) return false;
+  const bool synced = ::fsync(fd) == 0;
+  return ::close(fd) == 0 && synced;
+}
+
+}  // namespace
+
+void Platform::OpenTextForReading(std::string_view name) {
+  CloseFile();
+  if (!FileExists(name)) FatalError("File not found");
+  std::ifstream in(directory / std::string(name), std::ios::binary);
+  if (!in) FatalError("Path/File access error");
+  textData_.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  textPosition_ = 0;
+  textOpen_ = true;
+}
+
+std::string Platform::ReadItem() {
+  const std::string& data = textData_;
+  std::size_t& at = textPosition_;
+  while (at < data.size() && Blank(data[at])) ++at;
+  if (at >= data.size()) FatalError("Input past end of file");
+
+  std::string item;
+  if (data[at] == '"') {
+    // To the closing quote; a quote left open ends with its line.
+    const std::size_t start = ++at;
+    while (at < data.size() && data[at] != '"' && !LineEnd(data[at])) ++at;
+    item = data.substr(start, at - start);
+    if (at < data.size() && data[at] == '"') ++at;
+    while (at < data.size() && Blank(data[at])) ++at;
+  } else {
+    const std::size_t start = at;
+    while (at < data.size() && data[at] != ',' && !LineEnd(data[at])) ++at;
+    std::size_t end = at;
+    while (end > start && Blank(data[end - 1])) --end;
+    item = data.substr(start, end - start);
+  }
+  if (at < data.size() && data[at] == ',') {
+    ++at;
+  } else {
+    SkipLineEnd(data, at);
+  }
+  return item;
+}
+
+// The item's leading decimal number ("125", "-2.5", ".5", "1.5E+07"); 0 when
+// it does not start with one. Numbers too large for a single give the
+// largest single.
+float Platform::ReadNumberItem() {
+  const std::string item = ReadItem();
+  std::size_t at = 0;
+  bool negative = false;
+  if (at < item.size() && (item[at] == '+' || item[at] == '-')) negative = item[at++] == '-';
+  std::string number;
+  std::size_t mantissaDigits = 0;
+  for (; at < item.size() && item[at] >= '0' && item[at] <= '9'; ++at, ++mantissaDigits) number += item[at];
+  if (at < item.size() && item[at] == '.') {
+    number += item[at++];
+    for (; at < item.size() && item[at] >= '0' && item[at] <= '9'; ++at, ++mantissaDigits) number += item[at];
+  }
+  if (mantissaDigits == 0) return 0;
+  if (at < item.size() && (item[at] == 'E' || item[at] == 'e' || item[at] == 'D' || item[at] == 'd')) {
+    std::size_t look = at + 1;
+    std::string exponent = "e";
+    if (look < item.size() && (item[look] == '+' || item[look] == '-')) exponent += item[look++];
+    const std::size_t firstDigit = look;
+    while (look < item.size() && item[look] >= '0' && item[look] <= '9') exponent += item[look++];
+    if (look > firstDigit) number += exponent;
+  }
+  float value = 0;
+  const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), value);
+  (void)end;
+  if (error == std::errc::result_out_of_range) {
+    const double wide = std::strtod(number.c_str(), nullptr);
+    value = wide > FLT_MAX ? FLT_MAX : static_cast<float>(wide);
+  }
+  return negative ? -value : value;
+}
+
+void Platform::OpenTextForWriting(std::string_view name) {
+  CloseFile();
+  writeTarget_ = directory / std::string(name);
+  writeTemporary_ = writeTarget_;
+  writeTemporary_ += ".tmp";
+  std::error_code ignored;
+  std::filesystem::remove(writeTemporary_, ignored);  // left by an interrupted run
+  writeStream_.open(writeTemporary_, std::ios::binary | std::ios::trunc);
+  if (!writeStream_) {
+    writeTarget_.clear();
+    writeTemporary_.clear();
+    FatalError("Path/File access error");
+  }
+}
+
+void Platform::WriteLine(std::string_view text) {
+  if (!writeStream_.is_open()) FatalError("Bad file mode");
+  writeStream_.write(text.data(), static_cast<std::streamsize>(text.size()));
+  writeStream_.write("\r\n", 2);
+}
+
+// A file being written replaces its target only when every byte of it has
+// reached the disk; when anything fails the old file stays as it was.
+void Platform::CloseFile() {
+  textData_.clear();
+  textPosition_ = 0;
+  textOpen_ = false;
+  if (!writeStream_.is_open()) return;
+  writeStream_.flush();
+  bool ok = writeStream_.good();
+  writeStream_.close();
+  ok = ok && !writeStream_.fail() && SyncPath(writeTemporary_, O_WRONLY);
+  std::error_code error;
+  if (ok) std::filesystem::rename(writeTemporary_, writeTarget_, error);
+  if (ok && !error) {
+    const std::filesystem::path folder = writeTarget_.has_parent_path() ? writeTarget_.parent_path() : ".";
+    SyncPath(folder, O_RDONLY | O_DIRECTORY);  // makes the rename itself last
+  } else {
+    std::error_code ignored;
+    std::filesystem::remove(writeTemporary_, ignored);
+  }
+  writeTarget_.clear();
+  writeTemporary_.clear();
+  if (!ok) FatalError("Disk full");
+  if (error) FatalError("Path/File access error");
+}
+
+}  // namespace vordix

@@ -1,0 +1,112 @@
+// The 40x25 text layer over the graphics screen, and line input.
+//
+// The cursor column runs from 1 to 41: 41 means the row is full and the next
+// character goes to column 1 of the row below. Moving below row 25 scrolls
+// the whole screen up by one text row (8 pixels, the new bottom row colour 0),
+// as the PC's screen did, so text never lands outside the screen and a long
+// typed line stays visible.
+#include <algorithm>
+#include <cstring>
+
+#include "platform/font.h"
+#include "platform/platform.h"
+
+namespace vordix {
+namespace {
+
+void ScrollUpOneRow(Platform& p) {
+  constexpr std::size_t kRowBytes = static_cast<std::size_t>(kScreenWidth) * 8;
+  std::memmove(p.screen.data(), p.screen.data() + kRowBytes, p.screen.size() - kRowBytes);
+  std::memset(p.screen.data() + p.screen.size() - kRowBytes, 0, kRowBytes);
+}
+
+void NextRow(Platform& p) {
+  p.cursorColumn = 1;
+  if (p.cursorRow >= kTextRows) {
+    p.cursorRow = kTextRows;
+    ScrollUpOneRow(p);
+  } else {
+    ++p.cursorRow;
+  }
+}
+
+// Paints the cell whole: glyph pixels in the text colour, the rest colour 0.
+void PaintCell(Platform& p, int row, int column, unsigned char code) {
+  const GlyphBits& bits = Glyph(code);
+  const auto colour = static_cast<std::uint8_t>(p.textColour);
+  const int x0 = (column - 1) * 8;
+  const int y0 = (row - 1) * 8;
+  for (int y = 0; y < 8; ++y) {
+    for (int x = 0; x < 8; ++x) p.Pixel(x0 + x, y0 + y) = (bits[y] & (0x80 >> x)) ? colour : 0;
+  }
+}
+
+bool Printable(const std::string& key) {
+  if (key.size() != 1) return false;
+  const auto code = static_cast<unsigned char>(key[0]);
+  return code >= 32 && code != 127;
+}
+
+constexpr std::size_t kMaxLine = 255;
+
+}  // namespace
+
+void Platform::SetTextColour(float colour) { textColour = RoundHalfEven(colour) & 0xFF; }
+
+// Positions off the grid are taken to its nearest cell.
+void Platform::MoveCursor(float row, float column) {
+  cursorRow = std::clamp(RoundHalfEven(row), 1, kTextRows);
+  cursorColumn = std::clamp(RoundHalfEven(column), 1, kTextColumns);
+}
+
+void Platform::WriteCharacter(unsigned char code) {
+  cursorRow = std::clamp(cursorRow, 1, kTextRows);
+  cursorColumn = std::clamp(cursorColumn, 1, kTextColumns + 1);
+  if (cursorColumn > kTextColumns) NextRow(*this);
+  PaintCell(*this, cursorRow, cursorColumn, code);
+  ++cursorColumn;
+}
+
+void Platform::PrintTextInline(std::string_view text) {
+  const int remaining = kTextColumns + 1 - cursorColumn;
+  if (cursorColumn != 1 && text.size() > static_cast<std::size_t>(std::max(remaining, 0))) NextRow(*this);
+  for (char c : text) WriteCharacter(static_cast<unsigned char>(c));
+}
+
+void Platform::PrintText(std::string_view text) {
+  PrintTextInline(text);
+  NextRow(*this);
+}
+
+void Platform::PrintNumber(float value) { PrintText(NumberText(value)); }
+
+std::string Platform::ReadLine(std::string_view prompt) {
+  PrintTextInline(prompt);
+  std::string line;
+  for (;;) {
+    const std::string key = backend_->WaitKey(*this);
+    if (key == "\r") break;
+    if (key == "\b") {
+      if (line.empty()) continue;
+      line.pop_back();
+      // Back to the cell of the character removed, which may end the row
+      // above; then blank it.
+      if (cursorColumn > 1) {
+        --cursorColumn;
+      } else {
+        --cursorRow;
+        cursorColumn = kTextColumns;
+      }
+      WriteCharacter(' ');
+      --cursorColumn;
+      continue;
+    }
+    if (!Printable(key) || line.size() >= kMaxLine) continue;
+    line += key;
+    WriteCharacter(static_cast<unsigned char>(key[0]));
+  }
+  NextRow(*this);
+  return line;
+}
+
+}  // namespace vordix

@@ -1,9 +1,0 @@
-// Placeholder until the waves land.
-#include "waves/waves.h"
-
-namespace vordix {
-
-void CheckLevel(Game&) {}
-void BonusItem(Game&) {}
-
-}  // namespace vordix

@@ -1,0 +1,98 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <sstream>
+#include <string>
+
+#include "app/key_script.h"
+#include "app/recording_backend.h"
+#include "support/test_game.h"
+
+namespace vordix {
+namespace {
+
+KeyScript Script(std::string_view text) {
+  std::string error;
+  std::optional<KeyScript> script = ParseKeyScript(text, "k.txt", error);
+  EXPECT_TRUE(script.has_value()) << error;
+  return script.value_or(KeyScript{});
+}
+
+bool EndsTheRun(const std::function<void()>& poll) {
+  try {
+    poll();
+  } catch (const ProgramEnd& end) {
+    EXPECT_EQ(end.status, 0);
+    EXPECT_EQ(end.message, "");
+    return true;
+  }
+  return false;
+}
+
+TEST(HeadlessBackend, EachPollTakesTheNextEntry) {
+  Platform platform(std::make_unique<HeadlessBackend>(Script("Enter\nwait 2\nRight 2\nx").entries));
+  EXPECT_EQ(platform.PollKey(), "\r");
+  EXPECT_EQ(platform.PollKey(), "");
+  EXPECT_EQ(platform.PollKey(), "");
+  EXPECT_EQ(platform.PollKey(), std::string({'\0', 'M'}));
+  EXPECT_EQ(platform.PollKey(), std::string({'\0', 'M'}));
+  EXPECT_EQ(platform.PollKey(), "x");
+  EXPECT_TRUE(EndsTheRun([&] { platform.PollKey(); }));
+}
+
+TEST(HeadlessBackend, LineInputPassesOverWaits) {
+  testing::TestGame t;
+  t.backend() = HeadlessBackend(Script("wait 3\ntype Al\nwait 2\nEnter\nwait 1\nEnter").entries);
+  EXPECT_EQ(t.platform().ReadLine("Name: "), "Al");
+  EXPECT_EQ(t.platform().PollKey(), "");
+  EXPECT_EQ(t.platform().ReadLine(""), "");
+  EXPECT_TRUE(EndsTheRun([&] { t.platform().ReadLine(""); }));
+}
+
+TEST(HeadlessBackend, AnEmptyScriptEndsTheRunAtTheFirstPoll) {
+  testing::TestGame t;
+  EXPECT_TRUE(EndsTheRun([&] { t.platform().PollKey(); }));
+  EXPECT_TRUE(EndsTheRun([&] { t.platform().ReadLine("?"); }));
+  t.backend().QueueWait(4);
+  EXPECT_TRUE(EndsTheRun([&] { t.platform().ReadLine("?"); }));
+}
+
+TEST(HeadlessBackend, TheClockStartsAtZeroAndAdvancesOneTickPerReading) {
+  testing::TestGame t;
+  const float expected[] = {0.0f, 0.05f, 0.11f, 0.16f, 0.22f, 0.27f};
+  for (float seconds : expected) EXPECT_EQ(t.platform().SecondsSinceMidnight(), seconds);
+  t.backend().clockReads = 182;  // 182 ticks: exactly 10 s
+  EXPECT_EQ(t.platform().SecondsSinceMidnight(), 10.0f);
+  t.backend().clockReads = 1572479;  // the last tick before midnight
+  EXPECT_EQ(t.platform().SecondsSinceMidnight(), 86399.95f);
+  EXPECT_EQ(t.platform().SecondsSinceMidnight(), 0.0f);
+}
+
+TEST(HeadlessBackend, BusyWaitsAndNotesCostNoTimeAndAreCounted) {
+  testing::TestGame t;
+  std::ostringstream log;
+  t.backend().soundLog = &log;
+  t.platform().BusyWait(500000);
+  t.platform().BusyWait(1000000);
+  EXPECT_EQ(t.backend().busySteps, 1500000);
+  t.backend().PlayNote(t.platform(), Note{"L24O3C", 523, 42, 6});
+  t.backend().PlayNote(t.platform(), Note{"L24P", 0, 0, 0});
+  EXPECT_EQ(log.str(), "L24O3C 523 72 10\nL24P 0 0 0\n");
+  EXPECT_EQ(t.backend().notes.size(), 2u);
+}
+
+TEST(RecordingBackend, RecordsWhatEveryPollReadAndTheSeed) {
+  auto inner = std::make_unique<HeadlessBackend>(Script("Enter\nwait 3\nRight 2\ntype ab\nEnter\nEsc").entries);
+  auto recording = std::make_unique<RecordingBackend>(std::move(inner), std::nullopt);
+  RecordingBackend& recorder = *recording;
+  Platform platform(std::move(recording));
+  platform.SeedRandom(platform.SecondsSinceMidnight());
+  platform.SecondsSinceMidnight();  // a later reading is not the seed
+  for (int i = 0; i < 6; ++i) platform.PollKey();
+  EXPECT_EQ(platform.ReadLine(""), "ab");
+  EXPECT_EQ(FormatKeyScript(recorder.script()),
+            "# vordix key script\nseed 0\nEnter\nwait 3\nRight 2\na\nb\nEnter\n");
+}
+
+}  // namespace
+}  // namespace vordix
