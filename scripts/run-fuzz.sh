@@ -90,8 +90,9 @@ for name in "${names[@]}"; do
   else
     failed=1
     echo "fuzz: $name FAILED (status $status); log $work/log"
-    grep -E 'ERROR|WARNING|SUMMARY|Test unit written|missing|==[0-9]+==' "$work/log" | head -20
-    tail -40 "$work/log"
+    grep -E 'ERROR|SUMMARY|Test unit written|missing|Assertion|runtime error|ALARM|out-of-memory' "$work/log" | head -20
+    echo "--- end of the log:"
+    tail -25 "$work/log"
   fi
 done
 exit $failed

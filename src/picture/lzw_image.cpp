@@ -7,7 +7,8 @@
 namespace vordix::picture {
 namespace {
 
-constexpr std::int64_t kEndlessRow = std::numeric_limits<std::int64_t>::max();
+// Far beyond any x an image can reach, yet safe to subtract from.
+constexpr std::int64_t kEndlessRow = std::int64_t{1} << 62;
 // Clock reads allowed while waiting for the next frame: enough for any real
 // clock to move on, a bound for one that never does.
 constexpr long kMostClockReads = 1L << 24;
@@ -25,22 +26,38 @@ class Cursor {
         // it never is.
         rowEnd_(layout.width > 0 ? static_cast<std::int64_t>(layout.left) + layout.width : kEndlessRow),
         interlaced_(layout.interlaced),
+        // Rows as wide as the screen and starting at its left edge follow
+        // each other in the screen's memory.
+        linear_(!layout.interlaced && layout.left == 0 && layout.width == kScreenWidth),
         x_(layout.left),
         y_(layout.top) {}
 
   bool AtOrigin() const { return x_ == 0 && y_ == 0; }
 
-  // Where n values can be written straight into the screen, all on this row
-  // and all visible; null otherwise.
-  std::uint8_t* Direct(int n) const {
-    if (y_ < 0 || y_ >= kScreenHeight || x_ < 0 || x_ + n > kScreenWidth || x_ + n > rowEnd_) return nullptr;
-    return screen_ + y_ * kScreenWidth + x_;
+  // The screen offset at which the next n values can be written straight
+  // into the screen, all visible and in order; -1 when they cannot.
+  std::int64_t DirectOffset(int n) const {
+    if (y_ < 0 || y_ >= kScreenHeight || x_ < 0) return -1;
+    const std::int64_t offset = y_ * kScreenWidth + x_;
+    if (linear_) return offset + n <= kScreenWidth * kScreenHeight ? offset : -1;
+    return x_ + n <= kScreenWidth && x_ + n <= rowEnd_ ? offset : -1;
   }
 
-  // After n values were written at Direct(n).
+  // True when the next n values all fall off the screen.
+  bool Hidden(int n) const {
+    if (linear_) return y_ >= kScreenHeight || (y_ < 0 && y_ * kScreenWidth + x_ + n <= 0);
+    return x_ + n <= rowEnd_ && (y_ < 0 || y_ >= kScreenHeight || x_ >= kScreenWidth || x_ + n <= 0);
+  }
+
+  // Moves on by n values written at DirectOffset(n), or hidden.
   void Advance(int n) {
     x_ += n;
-    if (x_ == rowEnd_) NextRow();
+    if (linear_) {
+      y_ += x_ / kScreenWidth;
+      x_ %= kScreenWidth;
+    } else if (x_ == rowEnd_) {
+      NextRow();
+    }
   }
 
   // Draws n values row piece by row piece, clipped to the screen.
@@ -89,6 +106,7 @@ class Cursor {
   std::uint8_t* screen_;
   std::int64_t left_, top_, bottom_, rowEnd_;
   bool interlaced_;
+  bool linear_;
   std::int64_t x_, y_;
   int pass_ = 0;
   std::int64_t step_ = 8;
@@ -184,6 +202,11 @@ ImageEnd DecodeImage(Platform& platform, DecoderState& state, const ImageLayout&
   std::uint16_t* const first = state.first.data();
   std::uint8_t* const exact = state.exact.data();
   std::uint8_t* const run = state.run.data();
+  std::int32_t* const where = state.where.data();
+  std::uint8_t* const screen = platform.screen.data();
+  // Where the previous code's string was drawn straight into the screen.
+  std::int64_t lastStart = -1;
+  std::int64_t lastEnd = -1;
 
   CodeReader reader(file, position);
   Cursor cursor(platform.screen.data(), layout);
@@ -211,6 +234,7 @@ ImageEnd DecodeImage(Platform& platform, DecoderState& state, const ImageLayout&
       } while (code == clearCode);
       if (code == endCode) return finish(ImageEnd::kDone);
       previous = firstValue = code;
+      lastStart = -1;
       if (cursor.AtOrigin()) StartFrame(platform, state);
       const auto value = static_cast<std::uint8_t>(code);
       cursor.Draw(&value, 1);
@@ -219,29 +243,49 @@ ImageEnd DecodeImage(Platform& platform, DecoderState& state, const ImageLayout&
 
     if (code > next) return finish(ImageEnd::kStop);
 
-    // The string of the code: whole from the table when its chain is known,
-    // else walked value by value through the output stack.
+    // The string of the code. When its whole chain is known it is written
+    // at once: copied from where the same string was drawn before, or
+    // walked back from its last value. Otherwise it is walked value by value
+    // through the output stack, as the table may be broken.
     int size = 0;
     int newFirst = 0;
-    std::uint8_t* out = nullptr;
-    if (code < firstFree) {
-      size = 1;
-      newFirst = code;
-      out = cursor.Direct(1);
-      (out != nullptr ? *out : run[0]) = static_cast<std::uint8_t>(code);
-    } else if (code < next && exact[code]) {
-      size = length[code];
-      newFirst = first[code];
-      out = cursor.Direct(size);
-      FillString(out != nullptr ? out : run, code, size, prefix, suffix);
-    } else if (code == next && (previous < firstFree || (previous < next && exact[previous]))) {
-      const int head = previous < firstFree ? 1 : length[previous];
-      size = head + 1;
-      newFirst = previous < firstFree ? previous : first[previous];
-      out = cursor.Direct(size);
-      std::uint8_t* target = out != nullptr ? out : run;
-      FillString(target, previous, head, prefix, suffix);
-      target[head] = static_cast<std::uint8_t>(firstValue);
+    std::int64_t drawnAt = -1;
+    const bool literal = code < firstFree;
+    const bool entry = !literal && code < next && exact[code];
+    const bool repeat = code == next && (previous < firstFree || (previous < next && exact[previous]));
+    if (literal || entry || repeat) {
+      const int head = literal ? 1 : entry ? length[code] : previous < firstFree ? 1 : length[previous];
+      size = repeat ? head + 1 : head;
+      newFirst = literal ? code : entry ? first[code] : previous < firstFree ? previous : first[previous];
+      const std::int64_t offset = cursor.DirectOffset(size);
+      if (offset < 0 && cursor.Hidden(size)) {
+        cursor.Advance(size);
+      } else {
+        std::uint8_t* const target = offset >= 0 ? screen + offset : run;
+        if (literal) {
+          target[0] = static_cast<std::uint8_t>(code);
+        } else if (entry) {
+          if (offset >= 0 && where[code] >= 0) {
+            std::memcpy(target, screen + where[code], static_cast<std::size_t>(size));
+          } else {
+            FillString(target, code, size, prefix, suffix);
+          }
+        } else {
+          // The previous string again, then its own first value.
+          if (offset >= 0 && lastStart >= 0) {
+            std::memcpy(target, screen + lastStart, static_cast<std::size_t>(head));
+          } else {
+            FillString(target, previous, head, prefix, suffix);
+          }
+          target[head] = static_cast<std::uint8_t>(firstValue);
+        }
+        if (offset >= 0) {
+          drawnAt = offset;
+          cursor.Advance(size);
+        } else {
+          cursor.Draw(run, size);
+        }
+      }
     } else {
       std::uint16_t* const stack = state.stack.data();
       int depth = 0;
@@ -260,10 +304,6 @@ ImageEnd DecodeImage(Platform& platform, DecoderState& state, const ImageLayout&
       size = depth + 1;
       run[0] = static_cast<std::uint8_t>(t);
       for (int i = 1; i < size; ++i) run[i] = static_cast<std::uint8_t>(stack[depth - i]);
-    }
-    if (out != nullptr) {
-      cursor.Advance(size);
-    } else {
       cursor.Draw(run, size);
     }
     firstValue = newFirst;
@@ -273,6 +313,9 @@ ImageEnd DecodeImage(Platform& platform, DecoderState& state, const ImageLayout&
       prefix[next] = static_cast<std::uint16_t>(previous);
       suffix[next] = static_cast<std::uint16_t>(firstValue);
       exact[next] = known ? 1 : 0;
+      // The new string is the previous one and the first value of this one:
+      // on the screen when both were drawn there, one after the other.
+      where[next] = lastStart >= 0 && drawnAt == lastEnd ? static_cast<std::int32_t>(lastStart) : -1;
       if (known) {
         length[next] = static_cast<std::uint16_t>((previous < firstFree ? 1 : length[previous]) + 1);
         first[next] = static_cast<std::uint16_t>(previous < firstFree ? previous : first[previous]);
@@ -284,6 +327,8 @@ ImageEnd DecodeImage(Platform& platform, DecoderState& state, const ImageLayout&
       }
     }
     previous = code;
+    lastStart = drawnAt;
+    lastEnd = drawnAt + size;
   }
 }
 

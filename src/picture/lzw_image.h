@@ -42,6 +42,9 @@ struct DecoderState {
   std::array<std::uint16_t, kTableSize> length{};
   std::array<std::uint16_t, kTableSize> first{};
   std::array<std::uint8_t, kTableSize> exact{};
+  // For such entries, the screen offset where their string was drawn in
+  // this image (each screen pixel is drawn at most once per image), or -1.
+  std::array<std::int32_t, kTableSize> where{};
   std::array<std::uint16_t, kTableSize> stack{};
   std::array<std::uint8_t, kTableSize + 1> run{};
   int previous = 0;

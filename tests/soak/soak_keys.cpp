@@ -36,7 +36,7 @@ std::string SoakKeys::WaitKey(Platform& platform) {
 
 void SoakKeys::QueueGameKey() {
   const int roll = dice_.Below(1000);
-  if (roll < 150 && QueueAimedKey()) return;
+  if (roll < aimPerThousand_ && QueueAimedKey()) return;
   if (roll < 600) {
     pendingWaits_ = 1 + dice_.Below(8);
   } else if (roll < 720) {
@@ -54,21 +54,43 @@ void SoakKeys::QueueGameKey() {
   }
 }
 
-// Steers under the first enemy on the screen and fires when below it.
+// Plays to win: catches a falling bonus item, steps aside from an enemy
+// shot about to land, and otherwise steers under the nearest enemy and fires.
 bool SoakKeys::QueueAimedKey() {
   if (game_ == nullptr) return false;
-  for (int k = kFirstEnemy; k <= kLastEnemy; ++k) {
-    if (game_->ShipX[k] == 0) continue;
-    const float dx = game_->ShipX[k] - game_->ShipX[kPlayer];
-    if (std::fabs(dx) < 4) {
-      QueueKey(" ");
-      ++counts_.shots;
+  const Game& g = *game_;
+  const float x = g.ShipX[kPlayer];
+  const float y = g.ShipY[kPlayer];
+  const auto steer = [&](float dx) { QueueKey(dx > 0 ? kRight : kLeft); };
+  for (int s = 6; s <= 15; ++s) {
+    if (g.ShotOn[s] == 1 && std::fabs(g.ShotX[s] - x) < 6 && g.ShotY[s] < y && g.ShotY[s] > y - 30) {
+      steer(x < 140 ? 1.0f : -1.0f);
+      return true;
+    }
+  }
+  if (g.BonusKind != 0) {
+    const float dx = g.BonusX - x;
+    if (std::fabs(dx) >= 12) {
+      steer(dx);
     } else {
-      QueueKey(dx > 0 ? kRight : kLeft);
+      QueueKey(g.BonusY + 10 < y ? kUp : kDown);
     }
     return true;
   }
-  return false;
+  int target = 0;
+  for (int k = kFirstEnemy; k <= kLastEnemy; ++k) {
+    if (g.ShipX[k] == 0) continue;
+    if (target == 0 || std::fabs(g.ShipX[k] - x) < std::fabs(g.ShipX[target] - x)) target = k;
+  }
+  if (target == 0) return false;
+  const float dx = g.ShipX[target] - x;
+  if (std::fabs(dx) < 4) {
+    QueueKey(" ");
+    ++counts_.shots;
+  } else {
+    steer(dx);
+  }
+  return true;
 }
 
 // A typed name: mostly short, sometimes long, now and then past the line's

@@ -43,7 +43,8 @@ struct KeyCounts {
 // games reach the later levels.
 class SoakKeys : public HeadlessBackend {
  public:
-  explicit SoakKeys(std::uint64_t seed) : dice_(seed) {}
+  // aimPerThousand: how many of a thousand game keys are played to win.
+  SoakKeys(std::uint64_t seed, int aimPerThousand) : dice_(seed), aimPerThousand_(aimPerThousand) {}
 
   void Attach(const Game* game) { game_ = game; }
   const KeyCounts& counts() const { return counts_; }
@@ -57,6 +58,7 @@ class SoakKeys : public HeadlessBackend {
   bool QueueAimedKey();
 
   Dice dice_;
+  int aimPerThousand_;
   long pendingWaits_ = 0;  // polls that read no key, still to come
   const Game* game_ = nullptr;
   KeyCounts counts_;

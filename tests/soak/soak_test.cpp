@@ -74,7 +74,9 @@ TEST_P(Soak, InvariantsHoldAfterEveryPass) {
 
   testing::TempDir dir;
   PrepareFiles(dir.path());
-  auto owned = std::make_unique<SoakKeys>(static_cast<std::uint64_t>(seed));
+  // Odd seeds mostly press keys at random; even ones mostly play to win, to
+  // reach the later levels and the end of the final one.
+  auto owned = std::make_unique<SoakKeys>(static_cast<std::uint64_t>(seed), seed % 2 == 1 ? 150 : 550);
   SoakKeys& keys = *owned;
   Platform platform(std::move(owned));
   platform.directory = dir.path();
@@ -98,6 +100,14 @@ TEST_P(Soak, InvariantsHoldAfterEveryPass) {
       CaptureImages(game);
       platform.ClearScreen();
       ResetGame(game);
+      // The last two seeds start every game on level 9 with a ship that has
+      // caught many "Heal" and "Attack +" items, so that every run sees the
+      // cruiser, the final level and the win.
+      if (seed > kSeeds - 2) {
+        game.Level = 9;
+        game.ShipLife[kPlayer] = 300;
+        game.ShipAttack[kPlayer] = 40;
+      }
       ShowLegend(game);
       keys.Attach(&game);
       do {
