@@ -55,7 +55,7 @@ SdlVideo::SdlVideo(const VideoSettings& settings, std::string& error) : integerS
   SDL_Rect desktop{0, 0, 1024, 768};
   SDL_GetDisplayUsableBounds(0, &desktop);
   int width = 0, height = 0;
-  WindowSizeForScale(settings.scale, desktop.w, desktop.h, width, height);
+  WindowSizeForScale(settings.scale, settings.integerScale, desktop.w, desktop.h, width, height);
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (settings.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   window_ = SDL_CreateWindow("vordix", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
