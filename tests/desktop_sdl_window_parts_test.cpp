@@ -46,16 +46,24 @@ TEST(PictureLayout, IntegerBlocksComeNearestToTheMonitorsShape) {
 }
 
 TEST(PictureLayout, WindowSizes) {
-  int width = 0, height = 0;
-  WindowSizeForScale(2, 0, 0, width, height);
-  EXPECT_EQ(width, 640);
-  EXPECT_EQ(height, 480);
-  WindowSizeForScale(0, 1280, 1024, width, height);  // 9/10 of the desktop
-  EXPECT_EQ(width, 960);
-  EXPECT_EQ(height, 720);
-  WindowSizeForScale(0, 200, 100, width, height);  // never below one step
-  EXPECT_EQ(width, 320);
-  EXPECT_EQ(height, 240);
+  struct Case {
+    int scale;
+    bool integer;
+    int desktopWidth, desktopHeight;
+    int width, height;
+  };
+  const Case cases[] = {
+      {2, false, 0, 0, 640, 480},        {0, false, 1280, 1024, 960, 720},  // 9/10 of the desktop
+      {0, false, 200, 100, 320, 240},    // never below one step
+      {3, true, 0, 0, 960, 800},         // blocks of 3 x 4
+      {0, true, 1920, 1200, 1280, 1000}, {0, true, 1920, 1080, 960, 800},
+  };
+  for (const Case& c : cases) {
+    int width = 0, height = 0;
+    WindowSizeForScale(c.scale, c.integer, c.desktopWidth, c.desktopHeight, width, height);
+    EXPECT_EQ(width, c.width) << c.scale << (c.integer ? " integer" : "");
+    EXPECT_EQ(height, c.height) << c.scale << (c.integer ? " integer" : "");
+  }
 }
 
 TEST(KeyMapping, KeyPressesGiveThePcsKeys) {
