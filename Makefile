@@ -31,8 +31,10 @@ build: deps
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_FLAGS)
 	cmake --build $(BUILD) -j$(JOBS)
 
+# The game in a window, in the player's data folder (~/.local/share/vordix,
+# filled from the build's data/ on the first run). Options: make play ARGS="--integer-scale".
 play: build
-	cd $(BUILD)/data && ../vordix
+	$(BUILD)/vordix $(ARGS)
 
 # Every gate in turn; the first that fails stops the run with its status.
 test: test-unit test-sanitize test-fuzz test-soak

@@ -20,7 +20,12 @@ using namespace vordix;
 
 const std::filesystem::path& Directory() {
   static const std::filesystem::path directory = [] {
-    std::string pattern = (std::filesystem::temp_directory_path() / "vordix-fuzz-XXXXXX").string();
+    // Memory-backed when there is such a place: every save is synced to
+    // the disk, which costs little there.
+    std::error_code error;
+    const std::filesystem::path base =
+        std::filesystem::is_directory("/dev/shm", error) ? "/dev/shm" : std::filesystem::temp_directory_path();
+    std::string pattern = (base / "vordix-fuzz-XXXXXX").string();
     if (mkdtemp(pattern.data()) == nullptr) std::abort();
     return std::filesystem::path(pattern);
   }();

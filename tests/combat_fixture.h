@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -80,6 +82,28 @@ class CombatTest : public ::testing::Test {
   TestGame t;
   Game& g;
   Platform& p;
+};
+
+// A hall of fame in a fresh directory for the game's end: ten names "A" to
+// "J" with the scores 1000, 900, ..., 100, and the keys that answer it: the
+// name typed when the score earns a place, then Enter to leave the table.
+class HallOfFameFiles {
+ public:
+  HallOfFameFiles(TestGame& t, const std::string& name) : dir_() {
+    std::ofstream out(dir_.path() / "highscor.dat", std::ios::binary);
+    for (char c = 'A'; c <= 'J'; ++c) out << c << "\r\n";
+    for (int score = 1000; score >= 100; score -= 100) out << ' ' << score << " \r\n";
+    t.platform().directory = dir_.path();
+    t.backend().QueueText(name + "\r");
+    t.backend().QueueKey("\r");
+  }
+  std::string Text() const {
+    std::ifstream in(dir_.path() / "highscor.dat", std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+
+ private:
+  TempDir dir_;
 };
 
 inline const std::string kShotSound = "L24O1C";

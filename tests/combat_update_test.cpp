@@ -67,11 +67,18 @@ TEST_F(CombatUpdate, TwoKindsDestroyedInOneUpdate) {
 TEST_F(CombatUpdate, ThePlayersDeathEndsTheGame) {
   for (float life : {0.0f, -12.0f, 0.5f, 100.0f}) {
     TestGame fresh;
+    HallOfFameFiles files(fresh, "Zed");
     Game& f = fresh.game();
     f.ShipLife[1] = life;
+    f.Points = 150;
     CheckPlayerDeath(f);
-    EXPECT_EQ(f.GameOver, life <= 0 ? 1 : 0) << life;
+    const bool dead = life <= 0;
+    EXPECT_EQ(f.GameOver, dead ? 1 : 0) << life;
     EXPECT_EQ(f.ShipLife[1], life) << life;
+    // The banner's wait, the name typed for rank 10 and the key that leaves the table.
+    EXPECT_EQ(fresh.backend().busySteps, dead ? 500000 : 0) << life;
+    EXPECT_EQ(fresh.backend().Remaining(), dead ? 0 : 5) << life;
+    EXPECT_EQ(files.Text().find("Zed\r\n") != std::string::npos, dead) << life;
   }
 }
 
@@ -96,6 +103,7 @@ TEST_F(CombatUpdate, AHitToExactlyNoLifeDestroysTheEnemyInTheSameUpdate) {
 TEST_F(CombatUpdate, AnEnemyShotThatTakesTheLastLifeEndsTheGameInTheSameUpdate) {
   for (float life : {3.0f, 3.5f}) {
     TestGame fresh;
+    HallOfFameFiles files(fresh, "Zed");
     Game& f = fresh.game();
     for (int n = 1; n <= 4; ++n) f.ShotImage[n] = PatternBlock(5, 5, ShotImageBase(n));
     f.ShipX[1] = 100;
@@ -119,6 +127,24 @@ TEST_F(CombatUpdate, PlayerShotsMoveBeforeEnemyShots) {
   Combat(g, "Genel");
   EXPECT_EQ(ShotImageAt(110, 56), 1);
   EXPECT_EQ(p.Pixel(110, 61), ShotImageBase(2) + 10);  // what the enemy's shot left of the player's
+}
+
+TEST_F(CombatUpdate, AKillCountsBeforeThePlayersDeathOffersTheScore) {
+  // Without the kill's 100 points the score would earn no place in the table.
+  HallOfFameFiles files(t, "Zed");
+  Ship(1, 100, 100, 3, 4);
+  Ship(4, 200, 60, 4, 3);
+  Shot(2, 200, 62);  // the player's last shot destroys the battleship
+  Shot(8, 100, 97);  // while the battleship's shot takes the player's last life
+  Combat(g, "Genel");
+  EXPECT_EQ(g.Points, 3 + 100);
+  EXPECT_EQ(g.LevelKills, 1);
+  EXPECT_EQ(g.ShipLife[1], 0);
+  EXPECT_EQ(g.GameOver, 1);
+  EXPECT_EQ(Music(), (std::vector<std::string>{kHitSound, kHitSound, kExplosionSound}));
+  const std::string text = files.Text();
+  EXPECT_NE(text.find("I\r\nZed\r\n"), std::string::npos) << text;   // rank 10 is Zed's
+  EXPECT_NE(text.find(" 200 \r\n 103 \r\n"), std::string::npos) << text;
 }
 
 }  // namespace

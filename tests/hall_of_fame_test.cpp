@@ -190,6 +190,19 @@ TEST_F(HallOfFameTest, NameEntryBoxPromptAndRedoFromStart) {
   EXPECT_EQ(FileBytes(), FileText(names, scores));
 }
 
+TEST_F(HallOfFameTest, RefusalsAtTheBottomScrollTheScreen) {
+  WriteFile(FileText(kNames, kScores));
+  game.Points = 5000;
+  for (int i = 0; i < 8; ++i) TypeLine("a,b");
+  TypeLine("Zed");
+  ASSERT_FALSE(Run("Ekle"));
+  EXPECT_TRUE(ShowsText(p, 21, 1, "Name: a,b", 14)) << RowText(p, 21);
+  EXPECT_EQ(RowText(p, 22), std::string(40, ' '));
+  EXPECT_TRUE(ShowsText(p, 23, 1, "Redo from start", 14)) << RowText(p, 23);
+  EXPECT_TRUE(ShowsText(p, 24, 1, "Name: Zed", 14)) << RowText(p, 24);
+  EXPECT_EQ(ReadHighScores(p).names[0], "Zed");
+}
+
 TEST_F(HallOfFameTest, EmptyNameIsStoredAndReadsBack) {
   WriteFile(FileText(kNames, kScores));
   game.Points = 950;
@@ -283,6 +296,12 @@ struct BadFileCase {
   std::string message;
 };
 
+std::string EmptyLines(int count) {
+  std::string text;
+  for (int i = 0; i < count; ++i) text += "\r\n";
+  return text;
+}
+
 void PrintTo(const BadFileCase& c, std::ostream* os) { *os << c.name; }
 
 class BadFileTest : public HallOfFameTest, public ::testing::WithParamInterface<BadFileCase> {};
@@ -307,7 +326,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BadFileCase{"Empty", "", "Input past end of file"},
                       BadFileCase{"NamesOnly", FileText(kNames, {}), "Input past end of file"},
                       BadFileCase{"NineteenLines", FileText(kNames, {1, 2, 3, 4, 5, 6, 7, 8, 9}), "Input past end of file"},
-                      BadFileCase{"BlankLines", std::string(40, '\n'), "Input past end of file"}),
+                      BadFileCase{"NineteenEmptyLines", EmptyLines(19), "Input past end of file"}),
     [](const auto& info) { return info.param.name; });
 
 TEST_F(HallOfFameTest, ScoresThatAreNotNumbersReadAsTheirNumericPart) {

@@ -106,6 +106,7 @@ TEST(ParseOptions, RefusesBadCommandLinesWithOneLine) {
       {{"--speed", "0"}, "--speed"},
       {{"--speed", "-5"}, "--speed"},
       {{"--step", "-1"}, "--step"},
+      {{"--step", "0"}, "--step"},
       {{"--scale", "0"}, "--scale"},
       {{"--scale", "2.5"}, "--scale"},
       {{"--scale", "99999999999999999999"}, "--scale"},

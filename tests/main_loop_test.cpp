@@ -171,6 +171,20 @@ TEST_F(MainLoop, TheDownArrowDoesNotPause) {
   EXPECT_EQ(g.ShipY[1], 102);
 }
 
+TEST_F(MainLoop, PDPandDPauseUntilEnterWithinThePass) {
+  for (const char* key : {"P", "p", "D", "d"}) {
+    const long before = t.backend().polls;
+    t.backend().QueueKey(key);
+    t.backend().QueueKey("x");
+    t.backend().QueueKey("\x1b");  // read and ignored by the pause
+    t.backend().QueueKey("\r");
+    RunPass(g);
+    EXPECT_EQ(t.backend().polls - before, 4) << key;
+    EXPECT_EQ(g.PressedKey, key);
+    EXPECT_EQ(g.PauseKey, "\r");
+  }
+}
+
 TEST_F(MainLoop, EscEndsTheProgramBeforeTheFuelStep) {
   g.FuelPasses = 10;
   t.backend().QueueKey("\x1b");

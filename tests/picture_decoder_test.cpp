@@ -100,11 +100,14 @@ TEST_F(PictureTest, RefusedFilesWriteTheirMessageAndDrawNothing) {
 }
 
 TEST_F(PictureTest, UnknownBlockTypeKeepsWhatWasDrawn) {
-  Load(Concat({PictureHeader(testing::ColourRamp(8)), ImageBlock({0, 0, 1, 1}, 8, LiteralData(8, {200})), {0x99},
-               ImageBlock({1, 0, 1, 1}, 8, LiteralData(8, {201}))}));
-  EXPECT_EQ(Pixel(0, 0), 200);
-  EXPECT_EQ(Pixel(1, 0), 0);
+  // Below the first text row, where the message goes.
+  Load(Concat({PictureHeader(testing::ColourRamp(8)), ImageBlock({0, 20, 1, 1}, 8, LiteralData(8, {200})), {0x99},
+               ImageBlock({1, 20, 1, 1}, 8, LiteralData(8, {201}))}));
+  EXPECT_EQ(Pixel(0, 20), 200);
+  EXPECT_EQ(Pixel(1, 20), 0);
   EXPECT_EQ(platform().cursorRow, 2);
+  platform().Pixel(0, 20) = 0;
+  EXPECT_EQ(platform().screen, ScreenWithMessage("Unknown GIF extension type."));
   EXPECT_EQ(platform().palette[3 * 255], 255 / 4);
 }
 
@@ -168,6 +171,58 @@ TEST_F(PictureTest, ImagesSitAtTheirOwnPlaceClippedWithoutWrapping) {
   EXPECT_EQ(Pixel(1, 0), 0);
   EXPECT_EQ(Pixel(6, 199), 33);
   EXPECT_EQ(Pixel(5, 0), 0) << "nothing below the screen comes back at the top";
+}
+
+TEST_F(PictureTest, WidthOfZeroOrLessNeverEndsTheRow) {
+  // The numbers are signed: 65535 is -1. x never comes back to left + width.
+  for (int width : {0, 65535, 32768}) {
+    SCOPED_TRACE(width);
+    platform().ClearScreen();
+    Load(Picture({-5 & 0xFFFF, 7, width, 3}, Sequence(400, 256)));
+    EXPECT_EQ(Pixel(0, 7), 5);
+    EXPECT_EQ(Pixel(319, 7), 324 % 256);
+    EXPECT_EQ(Pixel(0, 8), 0);
+  }
+}
+
+// Offset of the first image descriptor (after its separator) in a file.
+std::size_t FirstImage(const Bytes& f) {
+  std::size_t at = 13 + ((f[10] & 0x80) ? 3u << ((f[10] & 7) + 1) : 0u);
+  while (f[at] == 0x21) {
+    at += 2;
+    while (f[at] != 0) at += f[at] + 1u;
+    ++at;
+  }
+  return at + 1;
+}
+
+TEST_F(PictureTest, PictureLooksTheSameWhereverItIsPlaced) {
+  const std::filesystem::path suite = std::filesystem::path(VORDIX_TEST_DATA_DIR) / "gif-suite";
+  Bytes title = testing::ReadBytesOf(std::filesystem::path(VORDIX_BUILD_DATA_DIR) / "vordix1.dat");
+  for (Bytes file : {testing::ReadBytesOf(suite / "4095-codes.gif"), testing::ReadBytesOf(suite / "interlace.gif"),
+                     title}) {
+    file[0] = 'm', file[1] = 'g', file[2] = 'f';
+    const std::size_t at = FirstImage(file);
+    const int width = file[at + 4] | (file[at + 5] << 8), height = file[at + 6] | (file[at + 7] << 8);
+    platform().ClearScreen();
+    Load(file);
+    const auto whole = platform().screen;
+    for (const auto& [dx, dy] : {std::pair{250, 150}, {-37, -61}, {300, 5}, {-90, 120}, {5, -95}, {0, 50}, {0, -50}}) {
+      SCOPED_TRACE(std::to_string(dx) + ", " + std::to_string(dy));
+      Bytes moved = file;
+      moved[at] = static_cast<std::uint8_t>(dx & 0xFF), moved[at + 1] = static_cast<std::uint8_t>((dx >> 8) & 0xFF);
+      moved[at + 2] = static_cast<std::uint8_t>(dy & 0xFF), moved[at + 3] = static_cast<std::uint8_t>((dy >> 8) & 0xFF);
+      platform().ClearScreen();
+      Load(moved);
+      for (int y = 0; y < 200; ++y) {
+        for (int x = 0; x < 320; ++x) {
+          const int sx = x - dx, sy = y - dy;
+          const bool inside = sx >= 0 && sy >= 0 && sx < width && sy < height;
+          ASSERT_EQ(Pixel(x, y), inside ? whole[sy * 320 + sx] : 0) << x << ", " << y;
+        }
+      }
+    }
+  }
 }
 
 // Rows of an interlaced image in the order they are stored: every 8th from

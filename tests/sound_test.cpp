@@ -25,6 +25,23 @@ TEST(PlayEffect, EachNamePlaysItsNoteAndNothingElsePlays) {
   }
 }
 
+TEST(PlayEffect, EachEffectIsOneShortCOfItsOctave) {
+  struct Case {
+    const char* name;
+    int frequency;
+  };
+  const Case cases[] = {{"Atış", 131}, {"Vurulma", 262}, {"Patlama", 1047}, {"Kalp", 523}};
+  TestGame t;
+  for (const Case& c : cases) PlayEffect(t.game(), c.name);
+  const std::vector<Note>& notes = t.backend().notes;
+  ASSERT_EQ(notes.size(), 4u);
+  for (std::size_t i = 0; i < notes.size(); ++i) {
+    EXPECT_EQ(notes[i].frequency, cases[i].frequency) << cases[i].name;
+    EXPECT_EQ(notes[i].toneTicks, 42) << cases[i].name;  // about 72 ms
+    EXPECT_EQ(notes[i].silenceTicks, 6) << cases[i].name;  // about 10 ms
+  }
+}
+
 TEST(PlayEffect, SilentOnlyWhenSoundOffIsOne) {
   for (float soundOff : {1.0f, 0.0f, 2.0f, 0.5f, -1.0f}) {
     TestGame t;

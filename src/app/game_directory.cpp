@@ -1,14 +1,19 @@
 #include "app/game_directory.h"
 
-#include <system_error>
+#include <cstdio>
+#include <string>
+
+#include "app/data_directory.h"
 
 namespace vordix {
 
-// The game runs in the current directory, as it always did.
+// Started where the game's files are, the game runs there, as it always
+// did; anywhere else it runs in the player's data folder (see
+// data_directory.h).
 void PrepareGameDirectory(Platform& platform, const Options&) {
-  std::error_code error;
-  const std::filesystem::path here = std::filesystem::current_path(error);
-  platform.directory = error ? std::filesystem::path(".") : here;
+  std::string warning;
+  platform.directory = ChooseGameDirectory(ThisProcessDirectorySettings(), warning);
+  if (!warning.empty()) std::fprintf(stderr, "vordix: %s\n", warning.c_str());
 }
 
 }  // namespace vordix

@@ -25,11 +25,11 @@ bool ReadWhole(const std::string& text, long long low, long long high, long long
   return problem == std::errc() && stop == end && !text.empty() && value >= low && value <= high;
 }
 
-bool ReadPositive(const std::string& text, bool zeroAllowed, double& value) {
+bool ReadPositive(const std::string& text, double& value) {
   const char* end = text.data() + text.size();
   const auto [stop, problem] = std::from_chars(text.data(), end, value);
   return problem == std::errc() && stop == end && !text.empty() && std::isfinite(value) &&
-         (value > 0 || (zeroAllowed && value == 0));
+         value > 0;
 }
 
 auto Text(std::optional<std::string> Options::*field) {
@@ -71,12 +71,12 @@ const OptionRule kRules[] = {
     {"--speed", "PASSES_PER_SECOND",
      [](Options& o, const std::string& value, std::string& why) {
        why = "a number above 0";
-       return ReadPositive(value, false, o.passesPerSecond);
+       return ReadPositive(value, o.passesPerSecond);
      }},
     {"--step", "NANOSECONDS",
      [](Options& o, const std::string& value, std::string& why) {
-       why = "a number of 0 or more";
-       return ReadPositive(value, true, o.stepNanoseconds);
+       why = "a number above 0";
+       return ReadPositive(value, o.stepNanoseconds);
      }},
     {"--scale", "N",
      [](Options& o, const std::string& value, std::string& why) {

@@ -27,20 +27,6 @@ std::optional<std::string> Absolute(const std::optional<std::string>& path) {
   return absolute.empty() ? *path : absolute.string();
 }
 
-#ifndef VORDIX_HAVE_PNG_WRITER
-#define VORDIX_HAVE_PNG_WRITER 0
-#endif
-
-bool WriteScreenshot(const std::string& path, const Platform& platform, std::string& error) {
-#if VORDIX_HAVE_PNG_WRITER
-  return WriteScreenPng(path, platform.screen, platform.palette, error);
-#else
-  (void)platform;
-  error = "cannot write " + path + ": this build has no PNG writer";
-  return false;
-#endif
-}
-
 bool WriteFile(const std::string& path, const std::string& text, std::string& error) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   out << text;
@@ -62,7 +48,7 @@ bool WriteOutputs(const Options& options, Game& game, const RecordingBackend* re
     written = false;
   }
   if (options.screenshotFile &&
-      !WriteScreenshot(*options.screenshotFile, game.platform, error)) {
+      !WriteScreenPng(*options.screenshotFile, game.platform.screen, game.platform.palette, error)) {
     errors << "vordix: " << error << '\n';
     written = false;
   }
@@ -129,12 +115,12 @@ int RunFromOptions(const Options& given, const WindowMaker& window, std::ostream
   Platform platform(std::move(backend));
   platform.SetCommandTail(options.commandTail);
   platform.fixedSeed = seed;
-  PrepareGameDirectory(platform, options);
   Game game(platform);
 
   int status = 0;
   std::string message;
   try {
+    PrepareGameDirectory(platform, options);
     RunProgram(game);
   } catch (const ProgramEnd& end) {
     status = end.status;

@@ -49,8 +49,9 @@ std::string EnterName(Game& game) {
   for (;;) {
     const std::optional<std::string> name = NameItem(p.ReadLine(kPrompt));
     if (name) return *name;
-    // The cursor stands at the start of the row below the typed line.
-    p.MoveCursor(static_cast<float>(p.cursorRow + 1), 1);
+    // The cursor stands at the start of the row below the typed line; one
+    // row more (the screen scrolls at the bottom), then the refusal.
+    p.PrintText("");
     p.PrintText("Redo from start");
   }
 }

@@ -104,23 +104,14 @@ bool ReadImage(Platform& platform, ByteReader& in, ColourTable& table, DecoderSt
 
 }  // namespace
 
-void LoadPicture(Platform& platform, std::string_view name, float delay) {
-  std::string fileName(name);
-  if (fileName.find('.') == std::string::npos) fileName += ".GIF";
-
-  if (!platform.OpenBinaryFile(fileName)) {
-    platform.PrintText("File Not Found");
-    return;
-  }
-  const auto bytes = platform.BinaryFileBytes();
+void ShowPicture(Platform& platform, std::span<const std::uint8_t> bytes, float delay) {
   const auto head = bytes.first(std::min<std::size_t>(bytes.size(), 16));
   if (std::all_of(head.begin(), head.end(), [](std::uint8_t b) { return b == 0; })) {
     platform.PrintText("File Not Found");
     return;
   }
 
-  std::size_t& position = platform.BinaryFilePosition();
-  position = 0;
+  std::size_t position = 0;
   ByteReader in(bytes, position);
   const auto signature = in.Take(std::min<std::size_t>(bytes.size(), 6));
   if (signature.size() < 3 || signature[0] != 'm' || signature[1] != 'g' || signature[2] != 'f') {
@@ -151,7 +142,17 @@ void LoadPicture(Platform& platform, std::string_view name, float delay) {
       break;
     }
   }
-  position = bytes.size();
+}
+
+void LoadPicture(Platform& platform, std::string_view name, float delay) {
+  std::string fileName(name);
+  if (fileName.find('.') == std::string::npos) fileName += ".GIF";
+  if (!platform.OpenBinaryFile(fileName)) {
+    platform.PrintText("File Not Found");
+    return;
+  }
+  ShowPicture(platform, platform.BinaryFileBytes(), delay);
+  platform.BinaryFilePosition() = platform.BinaryFileBytes().size();  // closed
 }
 
 }  // namespace vordix

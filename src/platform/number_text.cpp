@@ -20,6 +20,10 @@ std::string NumberDigits(float magnitude) {
   if (std::isnan(magnitude)) return "NaN";
   if (std::isinf(magnitude)) return "Inf";
   if (magnitude == 0) return "0";
+  // Whole numbers of up to seven digits, the usual case, are their digits.
+  if (magnitude < 1e7f && magnitude == std::floor(magnitude)) {
+    return std::to_string(static_cast<long>(magnitude));
+  }
 
   // The exact decimal expansion of the single: no single needs more than
   // about 112 significant digits, so 121 show every one of them.
@@ -47,22 +51,28 @@ std::string NumberDigits(float magnitude) {
 
   const int n = static_cast<int>(digits.size());
   const int k = exponent - (n - 1);  // power of ten of the last digit
+  std::string result;
   if (std::abs(k) <= kSignificant && k + n <= kSignificant) {
-    if (k >= 0) return digits + std::string(k, '0');
     const int before = n + k;  // digits before the point
-    if (before > 0) return digits.substr(0, before) + "." + digits.substr(before);
-    return "." + std::string(-before, '0') + digits;
+    if (k >= 0) {
+      result.append(digits).append(static_cast<std::size_t>(k), '0');
+    } else if (before > 0) {
+      result.append(digits, 0, before).append(1, '.').append(digits, before);
+    } else {
+      result.append(1, '.').append(static_cast<std::size_t>(-before), '0').append(digits);
+    }
+    return result;
   }
-  std::string result = digits.substr(0, 1);
-  if (n > 1) result += "." + digits.substr(1);
+  result.append(digits, 0, 1);
+  if (n > 1) result.append(1, '.').append(digits, 1);
   char tail[16];
   std::snprintf(tail, sizeof tail, "E%c%02d", exponent < 0 ? '-' : '+', std::abs(exponent));
-  return result + tail;
+  return result.append(tail);
 }
 
 std::string NumberText(float value) {
-  const bool negative = value < 0;
-  return (negative ? "-" : " ") + NumberDigits(value) + " ";
+  std::string text(1, value < 0 ? '-' : ' ');
+  return text.append(NumberDigits(value)).append(1, ' ');
 }
 
 }  // namespace vordix

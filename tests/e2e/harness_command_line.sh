@@ -20,15 +20,12 @@ for bad in "--bogus" "--keys" "--seed x" "--seed nan" "--volume 200" "--headless
 done
 
 # Without --headless the game wants a window. Where none can be opened it
-# says so, naming --headless; where one can, it replays the keys (Esc).
-env -u DISPLAY -u WAYLAND_DISPLAY timeout 60 "$VORDIX" --keys k.txt >out.txt 2>err.txt
+# says so in one line naming --headless, and exits with status 1.
+env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=no-such-driver timeout 60 "$VORDIX" >out.txt 2>err.txt
 STATUS=$?
 ERR=$(cat err.txt)
-case "$STATUS" in
-  0) ;;
-  1) grep -q -e --headless err.txt || fail "no window: the message does not name --headless: $ERR"
-     [ "$(wc -l <err.txt)" = 1 ] || fail "no window: the error is not one line: $ERR" ;;
-  *) fail "no window: exit status $STATUS (stderr: $ERR)" ;;
-esac
+expect_status 1 "no window"
+grep -q -e --headless err.txt || fail "no window: the message does not name --headless: $ERR"
+[ "$(wc -l <err.txt)" = 1 ] || fail "no window: the error is not one line: $ERR"
 
 finish

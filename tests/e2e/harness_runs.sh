@@ -24,6 +24,13 @@ expect_member d.json CombatPasses 2 "Esc in play"
 expect_member d.json Fuel 100 "Esc in play"
 expect_member d.json Level 1 "Esc in play"
 expect_member d.json PressedKey '"\u001b"' "Esc in play"
+for name in ShipX ShipY ShipLife ShipAttack FireRange ShipSpeed ShipRising ShotX ShotY ShotOn StarOn StarX StarY \
+  StarSpeed StarColour Level LevelKills Points Fuel GameOver Shield ShieldLife ShieldOn SoundOff PressedKey Drift \
+  CombatPasses StarPasses LevelPasses BonusPasses DriftPasses FuelPasses BlinkPolls PauseKey BonusKind BonusX BonusY \
+  RandomState; do
+  [ -n "$(member d.json "$name")" ] || fail "the dump has no $name"
+done
+[ "$(grep -c '^  "' d.json)" = 38 ] || fail "the dump holds $(grep -c '^  "' d.json) members, not 38"
 
 # A script used up in play ends the run as Esc would, with its outputs.
 keys 'Enter\nLeft\nUp 3\nwait 10\n'
@@ -98,7 +105,8 @@ if [ ! -f "$TESTS_DIR/../src/halloffame/hall_of_fame_stub.cpp" ]; then
   run --headless --keys k.txt --dump-state d.json --seed 2
   expect_status 1 "no hall of fame"
   [ "$ERR" = "File not found" ] || fail "no hall of fame: stderr is '$ERR'"
-  expect_member d.json GameOver 1 "no hall of fame"
+  expect_member d.json Level 1 "no hall of fame"  # the outputs are written
+  [ "$(member d.json GameOver)" = 0 ] || fail "no hall of fame: the game ended past the hall of fame"
 fi
 
 finish

@@ -5,6 +5,7 @@
 //   vordix-picture decode --raw IN OUT      64,000 screen bytes, then 768
 //                                           palette bytes (6-bit r, g, b)
 //   vordix-picture build ART.txt OUT.dat    a picture file from source art
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -105,6 +106,18 @@ int Build(const std::string& in, const std::string& out) {
   std::string error;
   if (!vordix::tools::ParseArt(text, picture, error)) return Fail(in + ": " + error);
   const std::vector<std::uint8_t> file = vordix::tools::EncodePicture(picture);
+  // The game's own decoder must give back every pixel that lies on the screen.
+  Platform check(std::make_unique<vordix::HeadlessBackend>());
+  check.SetGraphicsMode();
+  vordix::ShowPicture(check, file, 0);
+  for (int y = 0; y < std::min(picture.height, vordix::kScreenHeight); ++y) {
+    for (int x = 0; x < std::min(picture.width, vordix::kScreenWidth); ++x) {
+      if (check.Pixel(x, y) != picture.pixels[static_cast<std::size_t>(y) * picture.width + x]) {
+        return Fail(in + ": the encoded picture decodes differently at (" + std::to_string(x) + ", " +
+                    std::to_string(y) + ")");
+      }
+    }
+  }
   if (!WriteFile(out, file.data(), file.size())) return Fail("cannot write " + out);
   return 0;
 }

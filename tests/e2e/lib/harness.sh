@@ -3,9 +3,10 @@
 # game's files.
 set -u
 
-VORDIX=$1
-DATA_DIR=$2
-TESTS_DIR=$3
+absolute() { case "$1" in /*) echo "$1" ;; *) echo "$PWD/$1" ;; esac; }
+VORDIX=$(absolute "$1")
+DATA_DIR=$(absolute "$2")
+TESTS_DIR=$(absolute "$3")
 WORK=$(mktemp -d)
 trap 'rm -rf "$WORK"' EXIT
 cd "$WORK" || exit 1

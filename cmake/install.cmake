@@ -1,0 +1,18 @@
+# Installing the game: the program, its files in share/vordix (copied from
+# there into the player's data folder on the first run), a menu entry and an
+# icon.
+include(GNUInstallDirs)
+
+set(VORDIX_INSTALL_DATA_DIR ${CMAKE_INSTALL_FULL_DATADIR}/vordix)
+set_property(SOURCE ${CMAKE_CURRENT_SOURCE_DIR}/src/app/data_directory.cpp APPEND PROPERTY
+  COMPILE_DEFINITIONS VORDIX_INSTALL_DATA_DIR="${VORDIX_INSTALL_DATA_DIR}")
+
+install(TARGETS vordix RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(FILES ${VORDIX_DATA_DIR}/vordix1.dat ${VORDIX_DATA_DIR}/vordix2.dat ${VORDIX_DATA_DIR}/highscor.dat
+  DESTINATION ${CMAKE_INSTALL_DATADIR}/vordix)
+install(FILES ${CMAKE_CURRENT_SOURCE_DIR}/packaging/vordix.desktop
+  DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES ${CMAKE_CURRENT_SOURCE_DIR}/packaging/vordix.svg
+  DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
+install(FILES ${CMAKE_CURRENT_SOURCE_DIR}/packaging/vordix-128.png
+  DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/128x128/apps RENAME vordix.png)

@@ -1,0 +1,34 @@
+// Where the game keeps its files. Started in a directory that holds them, the
+// game runs there, as it always did; started anywhere else it runs in the
+// player's data directory, which its first run fills from the installed
+// copies. The pictures there are kept the same as the installed ones; a
+// high-score table already there is never overwritten.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace vordix {
+
+// The files the game reads, in the order they are put in place.
+extern const char* const kGameFiles[3];
+
+struct DirectorySettings {
+  std::filesystem::path current;      // where the game was started
+  std::string dataHome;               // $XDG_DATA_HOME ("" when unset)
+  std::string home;                   // $HOME ("" when unset)
+  std::vector<std::filesystem::path> sources;  // folders holding the installed copies
+};
+
+// The game's directory. Problems that leave the game running (a folder that
+// cannot be made, a file that cannot be copied) are described in `warning`;
+// the game then runs in the current directory or with what is there.
+std::filesystem::path ChooseGameDirectory(const DirectorySettings& settings, std::string& warning);
+
+// The settings of this process: its current directory, its environment, and
+// the folders next to its executable (an install's share/vordix, a build's
+// data/) and the install's data folder.
+DirectorySettings ThisProcessDirectorySettings();
+
+}  // namespace vordix

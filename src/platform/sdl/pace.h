@@ -1,0 +1,15 @@
+// How fast the game runs in a window (see docs/playing.md for the choice).
+#pragma once
+
+namespace vordix {
+
+// Passes of the main loop per second (--speed): a shot climbs 125 pixels a
+// second, a tank of fuel lasts 100 seconds.
+constexpr double kDefaultPassesPerSecond = 500.0;
+// One step of a busy wait in nanoseconds (--step): a banner shows for
+// 1.5 seconds, the legend for 3.
+constexpr double kDefaultStepNanoseconds = 3000.0;
+// The speaker's loudness (--volume 0..100).
+constexpr int kDefaultVolume = 50;
+
+}  // namespace vordix
