@@ -151,7 +151,7 @@ TEST_F(GamePictures, TitleFillsTheScreen) {
   const Platform& p = Load("vordix1.dat");
   const std::set<int> colours(p.screen.begin(), p.screen.end());
   EXPECT_GE(colours.size(), 32u);
-  for (int y : {0, 100, 199}) EXPECT_NE(std::count(&p.screen[y * 320], &p.screen[y * 320 + 320], 0), 320) << y;
+  for (int y : {0, 100, 199}) EXPECT_NE(std::count(p.screen.data() + y * 320, p.screen.data() + y * 320 + 320, 0), 320) << y;
 }
 
 TEST(FirstHighScores, TenNamesThenTenScoresBestFirst) {
