@@ -6,6 +6,7 @@
 
 #include <SDL.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -81,19 +82,23 @@ TEST_F(WindowTest, AScriptReplayedInTheWindowEndsAsItDoesHeadless) {
 TEST_F(WindowTest, ClosingTheWindowEndsTheProgramAndLeavesACompleteRecording) {
   const fs::path recording = dir.path() / "session.txt";
   options.recordFile = recording.string();
-  std::thread closer([] {
+  std::unique_ptr<Backend> backend = Window();
+  ASSERT_TRUE(backend);
+  std::atomic<bool> done{false};
+  std::thread closer([&done] {
     std::this_thread::sleep_for(300ms);
     SDL_Event event{};
     event.type = SDL_KEYDOWN;
     event.key.keysym.sym = SDLK_RETURN;
     SDL_PushEvent(&event);
     std::this_thread::sleep_for(300ms);
-    SDL_Event quit{};
-    quit.type = SDL_QUIT;
-    SDL_PushEvent(&quit);
+    while (!done) {
+      SDL_Event quit{};
+      quit.type = SDL_QUIT;
+      SDL_PushEvent(&quit);
+      std::this_thread::sleep_for(100ms);
+    }
   });
-  std::unique_ptr<Backend> backend = Window();
-  ASSERT_TRUE(backend);
   int status = -1;
   Platform platform(std::move(backend));
   platform.directory = dir.path();
@@ -103,6 +108,7 @@ TEST_F(WindowTest, ClosingTheWindowEndsTheProgramAndLeavesACompleteRecording) {
   } catch (const ProgramEnd& end) {
     status = end.status;
   }
+  done = true;
   closer.join();
   EXPECT_EQ(status, 0);
   // Read while the window is still open: nothing is held back.
@@ -118,12 +124,14 @@ TEST_F(WindowTest, ClosingTheWindowEndsTheProgramAndLeavesACompleteRecording) {
 }
 
 TEST_F(WindowTest, F12SavesNumberedScreenshotsWhereTheGameWasStarted) {
-  const fs::path started = fs::current_path();
-  fs::current_path(dir.path());
   const fs::path keys = dir.path() / "keys.txt";
   std::ofstream(keys) << "wait 20000\n";
   options.keysFile = keys.string();
   options.passesPerSecond = 20000;
+  std::unique_ptr<Backend> window = Window();
+  ASSERT_TRUE(window);
+  const fs::path started = fs::current_path();
+  fs::current_path(dir.path());
   std::thread photographer([] {
     for (int i = 0; i < 2; ++i) {
       std::this_thread::sleep_for(200ms);
@@ -133,7 +141,7 @@ TEST_F(WindowTest, F12SavesNumberedScreenshotsWhereTheGameWasStarted) {
       SDL_PushEvent(&event);
     }
   });
-  Play(Window(), 1.0f);
+  Play(std::move(window), 1.0f);
   photographer.join();
   fs::current_path(started);
   for (const char* name : {"vordix-001.png", "vordix-002.png"}) {
