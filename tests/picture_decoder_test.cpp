@@ -100,11 +100,14 @@ TEST_F(PictureTest, RefusedFilesWriteTheirMessageAndDrawNothing) {
 }
 
 TEST_F(PictureTest, UnknownBlockTypeKeepsWhatWasDrawn) {
-  Load(Concat({PictureHeader(testing::ColourRamp(8)), ImageBlock({0, 0, 1, 1}, 8, LiteralData(8, {200})), {0x99},
-               ImageBlock({1, 0, 1, 1}, 8, LiteralData(8, {201}))}));
-  EXPECT_EQ(Pixel(0, 0), 200);
-  EXPECT_EQ(Pixel(1, 0), 0);
+  // Below the first text row, where the message goes.
+  Load(Concat({PictureHeader(testing::ColourRamp(8)), ImageBlock({0, 20, 1, 1}, 8, LiteralData(8, {200})), {0x99},
+               ImageBlock({1, 20, 1, 1}, 8, LiteralData(8, {201}))}));
+  EXPECT_EQ(Pixel(0, 20), 200);
+  EXPECT_EQ(Pixel(1, 20), 0);
   EXPECT_EQ(platform().cursorRow, 2);
+  platform().Pixel(0, 20) = 0;
+  EXPECT_EQ(platform().screen, ScreenWithMessage("Unknown GIF extension type."));
   EXPECT_EQ(platform().palette[3 * 255], 255 / 4);
 }
 

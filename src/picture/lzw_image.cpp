@@ -61,7 +61,7 @@ class Cursor {
   }
 
   // Draws n values row piece by row piece, clipped to the screen.
-  void Draw(const std::uint8_t* values, std::int64_t n) {
+  [[gnu::always_inline]] void Draw(const std::uint8_t* values, std::int64_t n) {
     while (n > 0) {
       const std::int64_t count = std::min(n, rowEnd_ - x_);
       if (y_ >= 0 && y_ < kScreenHeight) {
@@ -81,7 +81,7 @@ class Cursor {
   // 8th from the 4th, every 4th from the 2nd, every 2nd from the 1st. A pass
   // whose first row lies below the image (an image of 2 to 4 rows) is
   // skipped. After the last pass y stays where it is.
-  void NextRow() {
+  [[gnu::always_inline]] void NextRow() {
     x_ = left_;
     if (!interlaced_) {
       ++y_;
@@ -121,6 +121,14 @@ class CodeReader {
 
   // False when the file ends before the code is complete.
   bool Read(int width, std::uint32_t mask, int& code) {
+    // Two bytes at once while the sub-block has them: the same bytes are
+    // taken from the same sub-block as one at a time, only sooner.
+    if (bits_ < width && blockEnd_ - position_ >= 2) {
+      value_ |= (static_cast<std::uint32_t>(data_[position_]) | static_cast<std::uint32_t>(data_[position_ + 1]) << 8)
+                << bits_;
+      position_ += 2;
+      bits_ += 16;
+    }
     while (bits_ < width) {
       if (position_ == blockEnd_) {
         if (!NextSubBlock()) return false;
@@ -140,7 +148,7 @@ class CodeReader {
   std::size_t EndOfSubBlock() const { return blockEnd_; }
 
  private:
-  bool NextSubBlock() {
+  [[gnu::always_inline]] bool NextSubBlock() {
     if (position_ >= size_) return false;
     const std::size_t length = data_[position_++];
     // An empty sub-block where data is needed: the end code is missing.
@@ -174,15 +182,17 @@ void StartFrame(Platform& platform, DecoderState& state) {
 
 // Writes the string of `code` (whose chain is known to be `length` long)
 // backwards into out[0..length-1].
-inline void FillString(std::uint8_t* out, int code, int length, const std::uint16_t* prefix,
-                       const std::uint16_t* suffix) {
+inline void FillString(std::uint8_t* out, int code, int length, const TableEntry* table) {
   int t = code;
   for (int i = length - 1; i > 0; --i) {
-    out[i] = static_cast<std::uint8_t>(suffix[t]);
-    t = prefix[t];
+    out[i] = static_cast<std::uint8_t>(table[t].suffix);
+    t = table[t].prefix;
   }
   out[0] = static_cast<std::uint8_t>(t);
 }
+
+// Strings shorter than this are quicker walked than copied.
+constexpr int kShortestCopy = 8;
 
 }  // namespace
 
@@ -196,43 +206,46 @@ ImageEnd DecodeImage(Platform& platform, DecoderState& state, const ImageLayout&
   int width = m + 1;
   std::uint32_t mask = (1u << width) - 1;
 
-  std::uint16_t* const prefix = state.prefix.data();
-  std::uint16_t* const suffix = state.suffix.data();
-  std::uint16_t* const length = state.length.data();
-  std::uint16_t* const first = state.first.data();
-  std::uint8_t* const exact = state.exact.data();
+  TableEntry* const table = state.table.data();
   std::uint8_t* const run = state.run.data();
-  std::int32_t* const where = state.where.data();
   std::uint8_t* const screen = platform.screen.data();
   // Where the previous code's string was drawn straight into the screen.
   std::int64_t lastStart = -1;
   std::int64_t lastEnd = -1;
+
+  // Single values are strings of the table too; the clear and end codes
+  // are not.
+  for (int value = 0; value < clearCode; ++value) {
+    table[value] = {0, static_cast<std::uint16_t>(value), 1, static_cast<std::uint16_t>(value), -1};
+  }
+  table[clearCode].length = 0;
+  table[endCode].length = 0;
 
   CodeReader reader(file, position);
   Cursor cursor(platform.screen.data(), layout);
   int previous = state.previous;
   int firstValue = state.firstValue;
 
-  const auto finish = [&](ImageEnd end) {
-    state.previous = previous;
-    state.firstValue = firstValue;
-    if (end == ImageEnd::kDone) position = reader.EndOfSubBlock();
-    return end;
-  };
-
+  ImageEnd result = ImageEnd::kStop;
   for (;;) {
     int code = 0;
-    if (!reader.Read(width, mask, code)) return finish(ImageEnd::kStop);
-    if (code == endCode) return finish(ImageEnd::kDone);
+    if (!reader.Read(width, mask, code)) break;
+    if (code == endCode) {
+      result = ImageEnd::kDone;
+      break;
+    }
 
     if (code == clearCode) {
       next = firstFree;
       width = m + 1;
       mask = (1u << width) - 1;
-      do {
-        if (!reader.Read(width, mask, code)) return finish(ImageEnd::kStop);
-      } while (code == clearCode);
-      if (code == endCode) return finish(ImageEnd::kDone);
+      bool more = true;
+      while (more && code == clearCode) more = reader.Read(width, mask, code);
+      if (!more) break;
+      if (code == endCode) {
+        result = ImageEnd::kDone;
+        break;
+      }
       previous = firstValue = code;
       lastStart = -1;
       if (cursor.AtOrigin()) StartFrame(platform, state);
@@ -241,7 +254,7 @@ ImageEnd DecodeImage(Platform& platform, DecoderState& state, const ImageLayout&
       continue;
     }
 
-    if (code > next) return finish(ImageEnd::kStop);
+    if (code > next) break;
 
     // The string of the code. When its whole chain is known it is written
     // at once: copied from where the same string was drawn before, or
@@ -250,32 +263,30 @@ ImageEnd DecodeImage(Platform& platform, DecoderState& state, const ImageLayout&
     int size = 0;
     int newFirst = 0;
     std::int64_t drawnAt = -1;
-    const bool literal = code < firstFree;
-    const bool entry = !literal && code < next && exact[code];
-    const bool repeat = code == next && (previous < firstFree || (previous < next && exact[previous]));
-    if (literal || entry || repeat) {
-      const int head = literal ? 1 : entry ? length[code] : previous < firstFree ? 1 : length[previous];
+    const bool entry = code < next && table[code].length != 0;  // literals included
+    const bool repeat = code == next && previous < next && table[previous].length != 0;
+    if (entry || repeat) {
+      const TableEntry& known = table[entry ? code : previous];
+      const int head = known.length;
       size = repeat ? head + 1 : head;
-      newFirst = literal ? code : entry ? first[code] : previous < firstFree ? previous : first[previous];
+      newFirst = known.first;
       const std::int64_t offset = cursor.DirectOffset(size);
       if (offset < 0 && cursor.Hidden(size)) {
         cursor.Advance(size);
       } else {
         std::uint8_t* const target = offset >= 0 ? screen + offset : run;
-        if (literal) {
-          target[0] = static_cast<std::uint8_t>(code);
-        } else if (entry) {
-          if (offset >= 0 && where[code] >= 0) {
-            std::memcpy(target, screen + where[code], static_cast<std::size_t>(size));
+        if (entry) {
+          if (offset >= 0 && size >= kShortestCopy && known.where >= 0) {
+            std::memcpy(target, screen + known.where, static_cast<std::size_t>(size));
           } else {
-            FillString(target, code, size, prefix, suffix);
+            FillString(target, code, size, table);
           }
         } else {
           // The previous string again, then its own first value.
-          if (offset >= 0 && lastStart >= 0) {
+          if (offset >= 0 && head >= kShortestCopy && lastStart >= 0) {
             std::memcpy(target, screen + lastStart, static_cast<std::size_t>(head));
           } else {
-            FillString(target, previous, head, prefix, suffix);
+            FillString(target, previous, head, table);
           }
           target[head] = static_cast<std::uint8_t>(firstValue);
         }
@@ -296,10 +307,11 @@ ImageEnd DecodeImage(Platform& platform, DecoderState& state, const ImageLayout&
       }
       while (t >= firstFree) {
         // A walk longer than the output stack: the table is broken.
-        if (depth == kTableSize) return finish(ImageEnd::kStop);
-        stack[depth++] = suffix[t];
-        t = prefix[t];
+        if (depth == kTableSize) break;
+        stack[depth++] = table[t].suffix;
+        t = table[t].prefix;
       }
+      if (t >= firstFree) break;
       newFirst = t;
       size = depth + 1;
       run[0] = static_cast<std::uint8_t>(t);
@@ -309,17 +321,16 @@ ImageEnd DecodeImage(Platform& platform, DecoderState& state, const ImageLayout&
     firstValue = newFirst;
 
     if (next < kTableSize) {
-      const bool known = previous < firstFree || (previous < next && exact[previous]);
-      prefix[next] = static_cast<std::uint16_t>(previous);
-      suffix[next] = static_cast<std::uint16_t>(firstValue);
-      exact[next] = known ? 1 : 0;
+      TableEntry& made = table[next];
+      const TableEntry& head = table[previous];
+      const bool known = previous < next && head.length != 0;
+      made.prefix = static_cast<std::uint16_t>(previous);
+      made.suffix = static_cast<std::uint16_t>(firstValue);
+      made.length = known ? static_cast<std::uint16_t>(head.length + 1) : 0;
+      made.first = head.first;
       // The new string is the previous one and the first value of this one:
       // on the screen when both were drawn there, one after the other.
-      where[next] = lastStart >= 0 && drawnAt == lastEnd ? static_cast<std::int32_t>(lastStart) : -1;
-      if (known) {
-        length[next] = static_cast<std::uint16_t>((previous < firstFree ? 1 : length[previous]) + 1);
-        first[next] = static_cast<std::uint16_t>(previous < firstFree ? previous : first[previous]);
-      }
+      made.where = lastStart >= 0 && drawnAt == lastEnd ? static_cast<std::int32_t>(lastStart) : -1;
       ++next;
       if (static_cast<std::uint32_t>(next) > mask && width < 12) {
         ++width;
@@ -330,6 +341,10 @@ ImageEnd DecodeImage(Platform& platform, DecoderState& state, const ImageLayout&
     lastStart = drawnAt;
     lastEnd = drawnAt + size;
   }
+  state.previous = previous;
+  state.firstValue = firstValue;
+  if (result == ImageEnd::kDone) position = reader.EndOfSubBlock();
+  return result;
 }
 
 }  // namespace vordix::picture

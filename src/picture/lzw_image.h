@@ -33,18 +33,21 @@ constexpr int kLargestMinimumCodeSize = 11;
 // Everything that lasts from one image to the next within one picture: the
 // string table, the previous code and the first value of the latest string,
 // and whether a frame has been started at (0, 0).
+// One string of the table: its last value and the code of the rest. For
+// entries whose whole chain was made since the last clear code from defined
+// codes, also its length and first value (length 0 otherwise) and, when it
+// was drawn straight onto the screen in this image, the offset where it lies
+// (each screen pixel is drawn at most once per image), or -1.
+struct TableEntry {
+  std::uint16_t prefix = 0;
+  std::uint16_t suffix = 0;
+  std::uint16_t length = 0;
+  std::uint16_t first = 0;
+  std::int32_t where = -1;
+};
+
 struct DecoderState {
-  std::array<std::uint16_t, kTableSize> prefix{};
-  std::array<std::uint16_t, kTableSize> suffix{};
-  // For each table entry the length and first value of its string, valid
-  // where `exact` says so (entries whose whole chain was made since the last
-  // clear code from defined codes).
-  std::array<std::uint16_t, kTableSize> length{};
-  std::array<std::uint16_t, kTableSize> first{};
-  std::array<std::uint8_t, kTableSize> exact{};
-  // For such entries, the screen offset where their string was drawn in
-  // this image (each screen pixel is drawn at most once per image), or -1.
-  std::array<std::int32_t, kTableSize> where{};
+  std::array<TableEntry, kTableSize> table{};
   std::array<std::uint16_t, kTableSize> stack{};
   std::array<std::uint8_t, kTableSize + 1> run{};
   int previous = 0;
