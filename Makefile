@@ -15,6 +15,8 @@ FUZZ_SECONDS ?= 600
 SOAK_SECONDS ?= 120
 SANITIZER_ENV = ASAN_OPTIONS=halt_on_error=1:detect_leaks=1:detect_stack_use_after_return=1:strict_init_order=1 \
                 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
+# Only the fuzz targets are built in the fuzz build.
+FUZZ_TARGETS = $(basename $(notdir $(wildcard fuzz/*_fuzz.cpp)))
 CLANG_FLAGS = -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVORDIX_SDL=OFF
 
 .PHONY: all deps build play test test-unit test-sanitize test-fuzz test-soak \
@@ -56,7 +58,7 @@ test-sanitize: build-asan
 # libFuzzer: every fuzz target for a bounded time on a copy of its seed corpus.
 build-fuzz: deps
 	cmake -S . -B $(FUZZ_BUILD) $(CLANG_FLAGS) -DVORDIX_FUZZ=ON -DVORDIX_TESTS=OFF
-	cmake --build $(FUZZ_BUILD) -j$(JOBS)
+	cmake --build $(FUZZ_BUILD) -j$(JOBS) $(if $(FUZZ_TARGETS),--target $(FUZZ_TARGETS))
 
 test-fuzz: build-fuzz
 	@echo "== fuzzing, $(FUZZ_TEST_SECONDS) s for each target =="
