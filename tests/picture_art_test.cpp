@@ -18,16 +18,25 @@ const std::filesystem::path kData = VORDIX_BUILD_DATA_DIR;
 struct Block {
   const char* shows;
   int x1, y1, x2, y2;
+  // Images are pasted again over their old place without being erased: a
+  // black border as wide as the image's largest step hides the old one.
+  int sides;  // columns at the left and right (sideways step)
+  int top, bottom;
 };
 
-// Where the game cuts its sixteen images from the sheet.
+// Where the game cuts its sixteen images from the sheet. Ships step a pixel
+// up or down and sideways by up to 3 (the player), or their speed rounded
+// up; shots step a pixel up or down, the cruiser's also sideways; bonus items
+// fall a pixel at a time.
 const Block kBlocks[] = {
-    {"the player", 0, 0, 14, 20},    {"Escort", 0, 22, 14, 42},     {"Dest.", 16, 22, 30, 42},
-    {"B.Ship", 32, 22, 46, 42},      {"Troop", 48, 22, 62, 42},     {"Marauder", 64, 22, 78, 42},
-    {"B.Cruise", 47, 0, 63, 20},     {"shot 1", 22, 0, 26, 4},      {"shot 2", 28, 0, 32, 4},
-    {"shot 3", 34, 0, 38, 4},        {"shot 4", 40, 0, 44, 4},      {"Heal", 22, 6, 31, 15},
-    {"Attack +", 33, 6, 42, 15},     {"Fuel", 1, 44, 10, 53},       {"Next Lev", 12, 44, 21, 53},
-    {"Shield", 23, 44, 32, 53},
+    {"the player", 0, 0, 14, 20, 3, 1, 1},  {"Escort", 0, 22, 14, 42, 1, 1, 1},
+    {"Dest.", 16, 22, 30, 42, 2, 1, 1},     {"B.Ship", 32, 22, 46, 42, 2, 1, 1},
+    {"Troop", 48, 22, 62, 42, 3, 1, 1},     {"Marauder", 64, 22, 78, 42, 3, 1, 1},
+    {"B.Cruise", 47, 0, 63, 20, 2, 1, 1},   {"shot 1", 22, 0, 26, 4, 0, 1, 1},
+    {"shot 2", 28, 0, 32, 4, 0, 1, 1},      {"shot 3", 34, 0, 38, 4, 0, 1, 1},
+    {"shot 4", 40, 0, 44, 4, 1, 1, 1},      {"Heal", 22, 6, 31, 15, 0, 1, 0},
+    {"Attack +", 33, 6, 42, 15, 0, 1, 0},   {"Fuel", 1, 44, 10, 53, 0, 1, 0},
+    {"Next Lev", 12, 44, 21, 53, 0, 1, 0},  {"Shield", 23, 44, 32, 53, 0, 1, 0},
 };
 
 class GamePictures : public ::testing::Test {
@@ -55,8 +64,15 @@ TEST_F(GamePictures, SheetHoldsSixteenDistinctImages) {
   for (const Block& b : kBlocks) {
     const auto pixels = Cut(p, b);
     const auto drawn = std::count_if(pixels.begin(), pixels.end(), [](int v) { return v != 0; });
-    const long least = pixels.size() <= 25 ? 4 : static_cast<long>(pixels.size()) / 5;  // shots are small
-    EXPECT_GE(drawn, least) << b.shows << " is mostly empty";
+    EXPECT_GE(drawn * 10, static_cast<long>(pixels.size())) << b.shows << " is nearly empty";
+    for (int y = b.y1; y <= b.y2; ++y) {
+      for (int x = b.x1; x <= b.x2; ++x) {
+        const bool border = x < b.x1 + b.sides || x > b.x2 - b.sides || y < b.y1 + b.top || y > b.y2 - b.bottom;
+        if (border) {
+          EXPECT_EQ(p.Pixel(x, y), 0) << b.shows << " would leave a trail at " << x << ", " << y;
+        }
+      }
+    }
     EXPECT_TRUE(seen.insert(pixels).second) << b.shows << " repeats another image";
   }
   // Ships tell apart by their colours, not only their shapes.
