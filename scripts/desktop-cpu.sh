@@ -41,11 +41,16 @@ measure() {
 play=""
 for i in $(seq 1 400); do play+="wait 40\nRight\nwait 40\nSpace\nwait 40\nLeft\nwait 40\nSpace\n"; done
 
+jobs=()
 measure title "wait 200000\n" 3 &
+jobs+=($!)
 measure pause "Enter\nwait 2000\np\nwait 200000\n" 10 &
+jobs+=($!)
 measure play "Enter\n${play}" 6 &
+jobs+=($!)
 if [ "${WITH_HALL_OF_FAME:-1}" = 1 ]; then
   # The fuel runs out after 50,000 passes (100 s at the default speed).
   measure hall-of-fame "Enter\nwait 50300\ntype AB\nEnter\nwait 200000\n" 110 &
+  jobs+=($!)
 fi
-wait
+wait "${jobs[@]}"

@@ -60,7 +60,7 @@ if command -v xvfb-run >/dev/null; then
     >out.txt 2>err.txt
   status=$?
   if grep -q "this build has no window" err.txt; then
-    echo "desktop_install: a build without a window (-DVORDIX_SDL=OFF); the window step is left out"
+    echo "desktop_install: this build has no window; the window run is skipped"
   else
     [ $status = 0 ] || fail "the installed game in a window ended with status $status: $(cat err.txt)"
   fi

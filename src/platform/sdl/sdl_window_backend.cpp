@@ -33,8 +33,11 @@ constexpr auto kClockReadGap = std::chrono::milliseconds(1);
 // A replayed line of typing shows one key at a time, as if typed.
 constexpr auto kReplayTypingGap = std::chrono::milliseconds(120);
 
+// Waits are capped at a year, far beyond any the game asks for, so that no
+// setting can overflow the clock.
 std::chrono::steady_clock::duration ToDuration(double seconds) {
-  return std::chrono::duration_cast<std::chrono::steady_clock::duration>(Seconds(seconds));
+  const double capped = std::isfinite(seconds) ? std::clamp(seconds, 0.0, 365.0 * 24 * 3600) : 0.0;
+  return std::chrono::duration_cast<std::chrono::steady_clock::duration>(Seconds(capped));
 }
 
 // The local time of day, in the 18.2 Hz steps of the PC's clock, to the
