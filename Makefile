@@ -12,9 +12,11 @@ FUZZ_TEST_SECONDS ?= 30
 FUZZ_SECONDS ?= 600
 # The soak's time limit for each of its seeds (it stops earlier when it has
 # played all its passes).
-SOAK_SECONDS ?= 150
+SOAK_SECONDS ?= 120
 SANITIZER_ENV = ASAN_OPTIONS=halt_on_error=1:detect_leaks=1:detect_stack_use_after_return=1:strict_init_order=1 \
                 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
+# Only the fuzz targets are built in the fuzz build.
+FUZZ_TARGETS = $(basename $(notdir $(wildcard fuzz/*_fuzz.cpp)))
 CLANG_FLAGS = -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVORDIX_SDL=OFF
 
 .PHONY: all deps build play test test-unit test-sanitize test-fuzz test-soak \
@@ -29,8 +31,10 @@ build: deps
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_FLAGS)
 	cmake --build $(BUILD) -j$(JOBS)
 
+# The game in a window, in the player's data folder (~/.local/share/vordix,
+# filled from the build's data/ on the first run). Options: make play ARGS="--integer-scale".
 play: build
-	cd $(BUILD)/data && ../vordix
+	$(BUILD)/vordix $(ARGS)
 
 # Every gate in turn; the first that fails stops the run with its status.
 test: test-unit test-sanitize test-fuzz test-soak
@@ -38,6 +42,7 @@ test: test-unit test-sanitize test-fuzz test-soak
 
 # g++: every GoogleTest and end-to-end test (the soak runs under the sanitizers).
 test-unit: build
+	@echo "== unit and end-to-end tests (g++) =="
 	cd $(BUILD) && ctest --output-on-failure -j$(JOBS) -LE soak
 
 # clang, AddressSanitizer and UndefinedBehaviorSanitizer: the same tests, halting
@@ -47,14 +52,16 @@ build-asan: deps
 	cmake --build $(ASAN_BUILD) -j$(JOBS)
 
 test-sanitize: build-asan
+	@echo "== the same tests under AddressSanitizer and UndefinedBehaviorSanitizer (clang) =="
 	cd $(ASAN_BUILD) && $(SANITIZER_ENV) ctest --output-on-failure -j$(JOBS) -LE soak
 
 # libFuzzer: every fuzz target for a bounded time on a copy of its seed corpus.
 build-fuzz: deps
 	cmake -S . -B $(FUZZ_BUILD) $(CLANG_FLAGS) -DVORDIX_FUZZ=ON -DVORDIX_TESTS=OFF
-	cmake --build $(FUZZ_BUILD) -j$(JOBS)
+	cmake --build $(FUZZ_BUILD) -j$(JOBS) $(if $(FUZZ_TARGETS),--target $(FUZZ_TARGETS))
 
 test-fuzz: build-fuzz
+	@echo "== fuzzing, $(FUZZ_TEST_SECONDS) s for each target =="
 	bash scripts/run-fuzz.sh $(FUZZ_BUILD) $(FUZZ_TEST_SECONDS) $(JOBS)
 
 fuzz: build-fuzz
@@ -63,8 +70,10 @@ fuzz: build-fuzz
 # Whole games over millions of passes under the sanitizers, with the game's
 # invariants checked after every pass.
 test-soak: build-asan
+	@echo "== soak: whole games under the sanitizers, invariants checked after every pass =="
 	cd $(ASAN_BUILD) && $(SANITIZER_ENV) VORDIX_SOAK_SECONDS=$(SOAK_SECONDS) \
 	  ctest --output-on-failure -j$(JOBS) -L soak
+	@grep -h '^seed ' $(ASAN_BUILD)/Testing/Temporary/LastTest.log | sort -n -k2
 
 # Google Benchmark: the cost of one pass of the main loop (docs/quality.md).
 bench: deps

@@ -8,7 +8,9 @@ set_property(SOURCE ${CMAKE_CURRENT_SOURCE_DIR}/src/app/data_directory.cpp APPEN
   COMPILE_DEFINITIONS VORDIX_INSTALL_DATA_DIR="${VORDIX_INSTALL_DATA_DIR}")
 
 install(TARGETS vordix RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-install(FILES ${VORDIX_DATA_DIR}/vordix1.dat ${VORDIX_DATA_DIR}/vordix2.dat ${VORDIX_DATA_DIR}/highscor.dat
+# The first high-score table comes from the source tree: the build's copy may
+# hold a developer's own scores.
+install(FILES ${VORDIX_DATA_DIR}/vordix1.dat ${VORDIX_DATA_DIR}/vordix2.dat ${CMAKE_CURRENT_SOURCE_DIR}/data/highscor.dat
   DESTINATION ${CMAKE_INSTALL_DATADIR}/vordix)
 install(FILES ${CMAKE_CURRENT_SOURCE_DIR}/packaging/vordix.desktop
   DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)

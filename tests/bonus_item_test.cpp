@@ -3,6 +3,7 @@
 
 #include <optional>
 
+#include "core/main_loop.h"
 #include "support/test_game.h"
 #include "support/waves_support.h"
 #include "waves/waves.h"
@@ -223,6 +224,16 @@ TEST_F(BonusTest, AnItemTakesOneHundredAndSixtyCallsToFall) {
   }
   EXPECT_EQ(calls, 160);
   EXPECT_EQ(g.BonusY, 180);
+}
+
+TEST_F(BonusTest, AnItemStillFallingWhenAGameEndsFallsOnInTheNext) {
+  Falling(3, 100, 60);
+  ResetGame(g);
+  SetDraws(700);
+  BonusItem(g);
+  EXPECT_EQ(g.BonusKind, 3);
+  EXPECT_EQ(g.BonusX, 100);
+  EXPECT_EQ(g.BonusY, 61);
 }
 
 }  // namespace

@@ -58,13 +58,16 @@ TEST_F(GameDirectoryTest, ElsewhereTheFirstRunFillsThePlayersFolder) {
   EXPECT_FALSE(fs::exists(Player() / "highscor.dat.part"));
 }
 
-TEST_F(GameDirectoryTest, APlayersHighScoresAreNeverReplaced) {
+TEST_F(GameDirectoryTest, APlayersHighScoresAreNeverReplacedButPicturesFollowTheInstall) {
   WriteText(Player() / "highscor.dat", "my scores");
+  WriteText(Player() / "vordix1.dat", "an older title");
+  ChooseGameDirectory(settings, warning);
   fs::remove(Player() / "vordix2.dat");
   ChooseGameDirectory(settings, warning);
-  ChooseGameDirectory(settings, warning);
   EXPECT_EQ(ReadText(Player() / "highscor.dat"), "my scores");
+  EXPECT_EQ(ReadText(Player() / "vordix1.dat"), "installed vordix1.dat");
   EXPECT_EQ(ReadText(Player() / "vordix2.dat"), "installed vordix2.dat") << "a missing picture comes back";
+  EXPECT_EQ(warning, "");
 }
 
 TEST_F(GameDirectoryTest, XdgDataHomeWinsWhenAbsolute) {

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/backend.h"
+#include "platform/key_buffer.h"
 #include "platform/sdl/picture_layout.h"
 #include "platform/sdl/sdl_input.h"
 #include "platform/sdl/speaker_wave.h"
@@ -46,16 +47,24 @@ TEST(PictureLayout, IntegerBlocksComeNearestToTheMonitorsShape) {
 }
 
 TEST(PictureLayout, WindowSizes) {
-  int width = 0, height = 0;
-  WindowSizeForScale(2, 0, 0, width, height);
-  EXPECT_EQ(width, 640);
-  EXPECT_EQ(height, 480);
-  WindowSizeForScale(0, 1280, 1024, width, height);  // 9/10 of the desktop
-  EXPECT_EQ(width, 960);
-  EXPECT_EQ(height, 720);
-  WindowSizeForScale(0, 200, 100, width, height);  // never below one step
-  EXPECT_EQ(width, 320);
-  EXPECT_EQ(height, 240);
+  struct Case {
+    int scale;
+    bool integer;
+    int desktopWidth, desktopHeight;
+    int width, height;
+  };
+  const Case cases[] = {
+      {2, false, 0, 0, 640, 480},        {0, false, 1280, 1024, 960, 720},  // 9/10 of the desktop
+      {0, false, 200, 100, 320, 240},    // never below one step
+      {3, true, 0, 0, 960, 800},         // blocks of 3 x 4
+      {0, true, 1920, 1200, 1280, 1000}, {0, true, 1920, 1080, 960, 800},
+  };
+  for (const Case& c : cases) {
+    int width = 0, height = 0;
+    WindowSizeForScale(c.scale, c.integer, c.desktopWidth, c.desktopHeight, width, height);
+    EXPECT_EQ(width, c.width) << c.scale << (c.integer ? " integer" : "");
+    EXPECT_EQ(height, c.height) << c.scale << (c.integer ? " integer" : "");
+  }
 }
 
 TEST(KeyMapping, KeyPressesGiveThePcsKeys) {
@@ -122,6 +131,107 @@ TEST(SpeakerWave, VolumeRestsAndLongTunesKeepTime) {
   std::size_t total = 0;
   for (int i = 0; i < 1000; ++i) total += wave.Render(MakeNote(523, 7, 1)).size();
   EXPECT_NEAR(static_cast<double>(total), TicksToSeconds(8 * 1000 + 48) * 48000 - TicksToSeconds(48) * 48000, 1.0);
+}
+
+}  // namespace
+}  // namespace vordix
+
+namespace vordix {
+namespace {
+
+SDL_Event ButtonEvent(Uint8 button, bool down) {
+  SDL_Event event{};
+  event.type = down ? SDL_CONTROLLERBUTTONDOWN : SDL_CONTROLLERBUTTONUP;
+  event.cbutton.button = button;
+  return event;
+}
+
+SDL_Event StickEvent(Uint8 axis, Sint16 value) {
+  SDL_Event event{};
+  event.type = SDL_CONTROLLERAXISMOTION;
+  event.caxis.axis = axis;
+  event.caxis.value = value;
+  return event;
+}
+
+std::vector<std::string> Drain(KeyBuffer& keys) {
+  std::vector<std::string> out;
+  while (!keys.Empty()) out.push_back(keys.Pop());
+  return out;
+}
+
+TEST(Controller, ButtonsGiveTheGamesKeys) {
+  SdlInput input(true);
+  KeyBuffer keys;
+  for (Uint8 button : {SDL_CONTROLLER_BUTTON_A, SDL_CONTROLLER_BUTTON_START, SDL_CONTROLLER_BUTTON_Y,
+                       SDL_CONTROLLER_BUTTON_B, SDL_CONTROLLER_BUTTON_X}) {
+    input.Handle(ButtonEvent(button, true), keys);
+    input.Handle(ButtonEvent(button, false), keys);
+  }
+  EXPECT_EQ(Drain(keys), (std::vector<std::string>{" ", "\r", "P"}));
+}
+
+TEST(Controller, HeldDirectionsRepeatLikeAHeldKey) {
+  const std::string right{'\0', 'M'}, up{'\0', 'H'};
+  SdlInput input(true);
+  KeyBuffer keys;
+  const Uint32 start = SDL_GetTicks();
+  input.Handle(ButtonEvent(SDL_CONTROLLER_BUTTON_DPAD_RIGHT, true), keys);
+  EXPECT_EQ(Drain(keys), std::vector<std::string>{right});
+  input.Repeat(start + 100, keys);  // not yet
+  EXPECT_TRUE(keys.Empty());
+  input.Repeat(start + 400, keys);
+  input.Repeat(start + 410, keys);  // too soon after the last
+  input.Repeat(start + 450, keys);
+  EXPECT_EQ(Drain(keys), (std::vector<std::string>{right, right}));
+  // The stick pushed the same way holds the direction on after the d-pad lets go.
+  input.Handle(StickEvent(SDL_CONTROLLER_AXIS_LEFTX, 30000), keys);
+  input.Handle(ButtonEvent(SDL_CONTROLLER_BUTTON_DPAD_RIGHT, false), keys);
+  EXPECT_TRUE(keys.Empty());
+  input.Repeat(start + 500, keys);
+  EXPECT_EQ(Drain(keys), std::vector<std::string>{right});
+  // Within the release threshold the stick still holds; back near the middle it lets go.
+  input.Handle(StickEvent(SDL_CONTROLLER_AXIS_LEFTX, 14000), keys);
+  input.Repeat(start + 600, keys);
+  EXPECT_EQ(Drain(keys), std::vector<std::string>{right});
+  input.Handle(StickEvent(SDL_CONTROLLER_AXIS_LEFTX, 2000), keys);
+  input.Repeat(start + 2000, keys);
+  EXPECT_TRUE(keys.Empty());
+  // Up on the stick is negative.
+  input.Handle(StickEvent(SDL_CONTROLLER_AXIS_LEFTY, -20000), keys);
+  EXPECT_EQ(Drain(keys), std::vector<std::string>{up});
+}
+
+TEST(Controller, AReplayTakesNoKeysFromThePlayer) {
+  SdlInput input(false);
+  KeyBuffer keys;
+  SDL_Event key{};
+  key.type = SDL_KEYDOWN;
+  key.key.keysym.sym = SDLK_RIGHT;
+  EXPECT_EQ(input.Handle(key, keys), WindowRequest::kNone);
+  input.Handle(ButtonEvent(SDL_CONTROLLER_BUTTON_A, true), keys);
+  EXPECT_TRUE(keys.Empty());
+  key.key.keysym.sym = SDLK_ESCAPE;  // Esc stops the replay
+  EXPECT_EQ(input.Handle(key, keys), WindowRequest::kClose);
+}
+
+TEST(WindowKeys, AltEnterAndF12AreTheWindowsOwn) {
+  SdlInput input(true);
+  KeyBuffer keys;
+  SDL_Event key{};
+  key.type = SDL_KEYDOWN;
+  key.key.keysym.sym = SDLK_RETURN;
+  key.key.keysym.mod = KMOD_LALT;
+  EXPECT_EQ(input.Handle(key, keys), WindowRequest::kToggleFullscreen);
+  key.key.keysym.sym = SDLK_F12;
+  key.key.keysym.mod = 0;
+  EXPECT_EQ(input.Handle(key, keys), WindowRequest::kScreenshot);
+  key.key.repeat = 1;  // held: one screenshot only
+  EXPECT_EQ(input.Handle(key, keys), WindowRequest::kNone);
+  EXPECT_TRUE(keys.Empty());
+  SDL_Event quit{};
+  quit.type = SDL_QUIT;
+  EXPECT_EQ(input.Handle(quit, keys), WindowRequest::kClose);
 }
 
 }  // namespace

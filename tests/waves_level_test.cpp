@@ -12,6 +12,7 @@
 #include "core/game.h"
 #include "support/test_game.h"
 #include "support/waves_support.h"
+#include "waves/enemy_waves.h"
 #include "waves/waves.h"
 
 namespace vordix {
@@ -135,23 +136,28 @@ std::vector<std::string> TableLines(const std::filesystem::path& dir) {
 }
 
 TEST_F(LevelTest, ClearingTheFinalLevelWinsAndEndsInTheHallOfFame) {
-  WriteTable(dir.path());
-  game->Level = 10;
-  game->LevelKills = 5;
-  game->Points = 1234;
-  // The name for "Ekle", then the key that closes "Goster".
-  backend->QueueText("Ace");
-  backend->QueueKey("\r");
-  backend->QueueKey("\r");
-  CheckLevelWithDraw(30);  // kind 6 may not enter after the win
-  EXPECT_EQ(game->GameOver, 1);
-  EXPECT_EQ(backend->banners, std::vector<std::string>{"Congratilations!"});
-  const auto lines = TableLines(dir.path());
-  ASSERT_EQ(lines.size(), 20u);
-  EXPECT_EQ(lines[0], "Ace\r");
-  EXPECT_EQ(lines[10], " 1234 \r");
-  EXPECT_EQ(backend->Remaining(), 0);  // the table waited for its key
-  EXPECT_EQ(EnemiesPresent(), 0);
+  for (const float kills : {3.0f, 5.0f}) {
+    SCOPED_TRACE(kills);
+    WriteTable(dir.path());
+    backend->banners.clear();
+    game->GameOver = 0;
+    game->Level = 10;
+    game->LevelKills = kills;
+    game->Points = 1234;
+    // The name for "Ekle", then the key that closes "Goster".
+    backend->QueueText("Ace");
+    backend->QueueKey("\r");
+    backend->QueueKey("\r");
+    CheckLevelWithDraw(30);  // kind 6 may not enter after the win
+    EXPECT_EQ(game->GameOver, 1);
+    EXPECT_EQ(backend->banners, std::vector<std::string>{"Congratilations!"});
+    const auto lines = TableLines(dir.path());
+    ASSERT_EQ(lines.size(), 20u);
+    EXPECT_EQ(lines[0], "Ace\r");
+    EXPECT_EQ(lines[10], " 1234 \r");
+    EXPECT_EQ(backend->Remaining(), 0);  // the table waited for its key
+    EXPECT_EQ(EnemiesPresent(), 0);
+  }
 }
 
 struct NoWinCase {
@@ -267,6 +273,21 @@ TEST_F(LevelTest, AnEscortEntersAndTakesItsFirstStepInTheSameCall) {
   EXPECT_EQ(game->ShipLife[2], 100);
   EXPECT_EQ(game->ShipAttack[2], 3);
   EXPECT_EQ(game->ShipSpeed[2], 1);
+}
+
+TEST_F(LevelTest, AnEnteringKindDropsItsOwnShotsWhereTheyAre) {
+  Game& g = *game;
+  for (int slot = 6; slot <= 15; ++slot) g.ShotOn[slot] = 1;
+  g.ShipRising[4] = 1;
+  platform->FillBox(150, 120, 154, 124, 77);  // a shot of kind 4 on its way down
+  SpawnEnemy(g, 4);
+  for (int slot = 6; slot <= 15; ++slot) EXPECT_EQ(g.ShotOn[slot], slot == 8 || slot == 9 ? 0 : 1) << slot;
+  EXPECT_EQ(platform->Pixel(152, 122), 77);  // its picture stays
+  EXPECT_EQ(g.ShipRising[4], 1);             // set right by its first patrol step
+  EXPECT_EQ(g.ShipY[4], 20);
+  EXPECT_EQ(g.ShipLife[4], 150);
+  EXPECT_EQ(g.ShipAttack[4], 8);
+  EXPECT_EQ(g.ShipSpeed[4], 2);
 }
 
 }  // namespace

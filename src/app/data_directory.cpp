@@ -1,6 +1,10 @@
 #include "app/data_directory.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string_view>
 #include <system_error>
 
 namespace vordix {
@@ -25,15 +29,23 @@ fs::path PlayerFolder(const DirectorySettings& settings) {
   return {};
 }
 
+bool SameBytes(const fs::path& a, const fs::path& b) {
+  std::ifstream first(a, std::ios::binary), second(b, std::ios::binary);
+  if (!first || !second) return false;
+  return std::equal(std::istreambuf_iterator<char>(first), std::istreambuf_iterator<char>(),
+                    std::istreambuf_iterator<char>(second), std::istreambuf_iterator<char>());
+}
+
 // Copies through a temporary name, so that an interrupted copy never leaves a
-// half-written file under the real name. Never replaces an existing file.
-bool CopyMissing(const fs::path& from, const fs::path& to, std::string& warning) {
+// half-written file under the real name. An existing file is replaced only
+// when `refresh` is set and it differs from the source.
+bool CopyFile(const fs::path& from, const fs::path& to, bool refresh, std::string& warning) {
   std::error_code error;
-  if (fs::exists(to, error)) return true;
+  if (fs::exists(to, error) && (!refresh || SameBytes(from, to))) return true;
   fs::path partial = to;
   partial += ".part";
   fs::copy_file(from, partial, fs::copy_options::overwrite_existing, error);
-  if (!error && !fs::exists(to)) fs::rename(partial, to, error);
+  if (!error && (refresh || !fs::exists(to))) fs::rename(partial, to, error);
   if (error) {
     fs::remove(partial, error);
     warning = "cannot copy " + from.string() + " to " + to.string();
@@ -60,8 +72,11 @@ fs::path ChooseGameDirectory(const DirectorySettings& settings, std::string& war
   }
   for (const fs::path& source : settings.sources) {
     if (!HoldsTitlePicture(source)) continue;
+    // The pictures follow the installed game; the high-score table is the
+    // player's from its first copy on.
     for (const char* name : kGameFiles) {
-      if (fs::is_regular_file(source / name, error)) CopyMissing(source / name, folder / name, warning);
+      const bool picture = std::string_view(name) != "highscor.dat";
+      if (fs::is_regular_file(source / name, error)) CopyFile(source / name, folder / name, picture, warning);
     }
     break;
   }

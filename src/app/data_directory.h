@@ -1,7 +1,8 @@
 // Where the game keeps its files. Started in a directory that holds them, the
 // game runs there, as it always did; started anywhere else it runs in the
 // player's data directory, which its first run fills from the installed
-// copies. A high-score table already there is never overwritten.
+// copies. The pictures there are kept the same as the installed ones; a
+// high-score table already there is never overwritten.
 #pragma once
 
 #include <filesystem>

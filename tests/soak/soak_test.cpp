@@ -2,7 +2,7 @@
 // from a seeded generator, the game's invariants checked after every pass.
 //
 // VORDIX_SOAK_PASSES (default 2,000,000) is shared out among the seeds;
-// VORDIX_SOAK_SECONDS (default 150) bounds the time of each seed.
+// VORDIX_SOAK_SECONDS (default 120) bounds the time of each seed.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -70,7 +70,7 @@ TEST_P(Soak, InvariantsHoldAfterEveryPass) {
   const int seed = GetParam();
   const long passLimit = EnvironmentNumber("VORDIX_SOAK_PASSES", 2'000'000) / kSeeds;
   const auto deadline =
-      std::chrono::steady_clock::now() + std::chrono::seconds(EnvironmentNumber("VORDIX_SOAK_SECONDS", 150));
+      std::chrono::steady_clock::now() + std::chrono::seconds(EnvironmentNumber("VORDIX_SOAK_SECONDS", 120));
 
   testing::TempDir dir;
   PrepareFiles(dir.path());

@@ -35,14 +35,16 @@ PictureRect FitPicture(int windowWidth, int windowHeight, bool integerScale) {
   return rect;
 }
 
-void WindowSizeForScale(int scale, int desktopWidth, int desktopHeight, int& width, int& height) {
+void WindowSizeForScale(int scale, bool integerScale, int desktopWidth, int desktopHeight, int& width,
+                        int& height) {
+  const auto rows = [integerScale](int n) { return integerScale ? 200 * IntegerRows(n) : 240 * n; };
   if (scale <= 0) {
     // Nine tenths of the desktop leaves room for panels and the title bar.
     scale = 1;
-    while (320 * (scale + 1) * 10 <= desktopWidth * 9 && 240 * (scale + 1) * 10 <= desktopHeight * 9) ++scale;
+    while (320 * (scale + 1) * 10 <= desktopWidth * 9 && rows(scale + 1) * 10 <= desktopHeight * 9) ++scale;
   }
   width = 320 * scale;
-  height = 240 * scale;
+  height = rows(scale);
 }
 
 }  // namespace vordix

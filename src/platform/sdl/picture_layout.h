@@ -15,9 +15,11 @@ struct PictureRect {
 // (1x1, 2x2, 3x4, 4x5, 5x6, ...), so all pixels have one size and one shape.
 PictureRect FitPicture(int windowWidth, int windowHeight, bool integerScale);
 
-// The window size for --scale N: N times 320x240. For N = 0, the largest
-// such size that fits in the given desktop area with a margin.
-void WindowSizeForScale(int scale, int desktopWidth, int desktopHeight, int& width, int& height);
+// The window size for --scale N: N times 320x240, or with `integerScale`
+// the picture of N columns per pixel (320N x 200 IntegerRows(N)). For N = 0,
+// the largest such size that fits in the given desktop area with a margin.
+void WindowSizeForScale(int scale, bool integerScale, int desktopWidth, int desktopHeight, int& width,
+                        int& height);
 
 // The rows of a pixel block for a columns in integer scaling.
 int IntegerRows(int columns);

@@ -72,7 +72,8 @@ SdlInput::~SdlInput() {
 WindowRequest SdlInput::Handle(const SDL_Event& event, KeyBuffer& keys) {
   switch (event.type) {
     case SDL_QUIT: return WindowRequest::kClose;
-    case SDL_WINDOWEVENT: return WindowRequest::kRedraw;
+    case SDL_WINDOWEVENT:
+    case SDL_RENDER_TARGETS_RESET: return WindowRequest::kRedraw;
     case SDL_KEYDOWN: {
       const SDL_Keysym& key = event.key.keysym;
       if ((key.sym == SDLK_RETURN || key.sym == SDLK_KP_ENTER) && (key.mod & KMOD_ALT) != 0) {

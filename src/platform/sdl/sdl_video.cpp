@@ -3,12 +3,36 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <string>
 
 #include "platform/platform.h"
 #include "platform/sdl/picture_layout.h"
 #include "platform/sdl/quiet_errors.h"
 
 namespace vordix {
+
+namespace {
+
+// True when the renderer's graphics library draws without a graphics
+// processor (as on a virtual display).
+bool DrawsOnTheProcessor(SDL_Renderer* renderer) {
+  SDL_RendererInfo info{};
+  if (SDL_GetRendererInfo(renderer, &info) != 0) return false;
+  if ((info.flags & SDL_RENDERER_SOFTWARE) != 0) return true;
+  if (std::strncmp(info.name, "opengl", 6) != 0 || SDL_GL_GetCurrentContext() == nullptr) return false;
+  using GetString = const unsigned char* (*)(unsigned int);
+  const auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  if (getString == nullptr) return false;
+  const unsigned char* name = getString(0x1F01);  // GL_RENDERER
+  if (name == nullptr) return false;
+  const std::string renderer_name(reinterpret_cast<const char*>(name));
+  for (const char* software : {"llvmpipe", "softpipe", "Software Rasterizer", "swrast"}) {
+    if (renderer_name.find(software) != std::string::npos) return true;
+  }
+  return false;
+}
+
+}  // namespace
 
 SdlVideo::SdlVideo(const VideoSettings& settings, std::string& error) : integerScale_(settings.integerScale) {
   int started = 0;
@@ -31,7 +55,7 @@ SdlVideo::SdlVideo(const VideoSettings& settings, std::string& error) : integerS
   SDL_Rect desktop{0, 0, 1024, 768};
   SDL_GetDisplayUsableBounds(0, &desktop);
   int width = 0, height = 0;
-  WindowSizeForScale(settings.scale, desktop.w, desktop.h, width, height);
+  WindowSizeForScale(settings.scale, settings.integerScale, desktop.w, desktop.h, width, height);
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (settings.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   window_ = SDL_CreateWindow("vordix", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
@@ -42,7 +66,24 @@ SdlVideo::SdlVideo(const VideoSettings& settings, std::string& error) : integerS
   SDL_SetWindowMinimumSize(window_, 320, 240);
   // In step with the display, so that no frame tears.
   renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-  if (renderer_ == nullptr) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+  if (renderer_ != nullptr && DrawsOnTheProcessor(renderer_)) {
+    // A graphics library that draws on the processor costs far more than
+    // SDL's own drawing into the window's pixels; start over without it.
+    SDL_DestroyRenderer(renderer_);
+    renderer_ = nullptr;
+    SDL_DestroyWindow(window_);
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    window_ = SDL_CreateWindow("vordix", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
+    if (window_ == nullptr) {
+      error = std::string("cannot open a window (") + SDL_GetError() + "); use --headless to run without one";
+      return;
+    }
+    SDL_SetWindowMinimumSize(window_, 320, 240);
+  }
+  if (renderer_ == nullptr) {
+    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    onProcessor_ = true;
+  }
   if (renderer_ != nullptr) {
     screen_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, kScreenWidth,
                                 kScreenHeight);
@@ -136,10 +177,11 @@ void SdlVideo::Draw() {
   const PictureRect fit = FitPicture(width, height, integerScale_);
   const SDL_Rect target{fit.x, fit.y, fit.width, fit.height};
   // Pixels whose size in the window is not a whole number are first
-  // enlarged crisply by the next whole number and then smoothed down, so
-  // that every pixel keeps its size and no edge shimmers.
+  // enlarged crisply by the next whole number and then smoothed down on the
+  // graphics processor, so that every pixel keeps its size and no edge
+  // shimmers. Drawn on the processor they stay crisp and cheap instead.
   SDL_Texture* picture = screen_;
-  if (fit.width % kScreenWidth != 0 || fit.height % kScreenHeight != 0) {
+  if (!onProcessor_ && (fit.width % kScreenWidth != 0 || fit.height % kScreenHeight != 0)) {
     const int factor = std::clamp(static_cast<int>(std::ceil(std::max(fit.width / 320.0, fit.height / 200.0))), 1, 8);
     if (SDL_Texture* sharp = Sharpened(factor)) picture = sharp;
   }

@@ -46,6 +46,7 @@ class SdlVideo {
   SDL_Texture* sharp_ = nullptr;   // the screen enlarged by a whole number
   int sharpFactor_ = 0;
   bool integerScale_ = false;
+  bool onProcessor_ = false;  // drawn without a graphics processor
   bool redraw_ = true;
   std::array<std::uint8_t, 64000> shownScreen_{};
   std::array<std::uint8_t, 768> shownPalette_{};

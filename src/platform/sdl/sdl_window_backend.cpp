@@ -19,6 +19,11 @@ using Seconds = std::chrono::duration<double>;
 
 // The longest sleep between two looks at the window's events.
 constexpr auto kLongestSleep = std::chrono::milliseconds(10);
+// Events are looked at no more often than this while the game runs.
+constexpr auto kPumpGap = std::chrono::milliseconds(3);
+// The pass clock wakes the game no more often than this; the passes due
+// meanwhile run one after the other.
+constexpr auto kPassWakeGap = std::chrono::milliseconds(8);
 // When the game falls this far behind its pass clock (a slow frame), it
 // carries on from now rather than rushing through the missed passes.
 constexpr auto kMostLag = std::chrono::milliseconds(50);
@@ -28,8 +33,11 @@ constexpr auto kClockReadGap = std::chrono::milliseconds(1);
 // A replayed line of typing shows one key at a time, as if typed.
 constexpr auto kReplayTypingGap = std::chrono::milliseconds(120);
 
+// Waits are capped at a year, far beyond any the game asks for, so that no
+// setting can overflow the clock.
 std::chrono::steady_clock::duration ToDuration(double seconds) {
-  return std::chrono::duration_cast<std::chrono::steady_clock::duration>(Seconds(seconds));
+  const double capped = std::isfinite(seconds) ? std::clamp(seconds, 0.0, 365.0 * 24 * 3600) : 0.0;
+  return std::chrono::duration_cast<std::chrono::steady_clock::duration>(Seconds(capped));
 }
 
 // The local time of day, in the 18.2 Hz steps of the PC's clock, to the
@@ -68,7 +76,7 @@ SdlWindowBackend::SdlWindowBackend(const WindowSettings& settings, std::string& 
   if (!warning.empty()) std::fprintf(stderr, "vordix: %s\n", warning.c_str());
   input_ = std::make_unique<SdlInput>(!replay_.has_value());
   framePeriod_ = ToDuration(video_->FramePeriod());
-  nextPass_ = nextFrame_ = lastClockRead_ = Clock::now();
+  nextPass_ = nextFrame_ = lastClockRead_ = lastPump_ = lastPassWake_ = Clock::now();
 }
 
 SdlWindowBackend::~SdlWindowBackend() {
@@ -94,8 +102,11 @@ void SdlWindowBackend::Pump(Platform& platform) {
 
 void SdlWindowBackend::WaitUntil(Platform& platform, Clock::time_point deadline) {
   for (;;) {
-    Pump(platform);
     Clock::time_point now = Clock::now();
+    if (now - lastPump_ >= kPumpGap) {
+      Pump(platform);
+      lastPump_ = now;
+    }
     if (now >= nextFrame_) {
       // Never more often than the display refreshes; with vsync the frame
       // goes out in step with it.
@@ -134,7 +145,14 @@ std::string SdlWindowBackend::PollKey(Platform& platform) {
   NoteSeed(platform, std::nullopt);
   const Clock::time_point now = Clock::now();
   if (nextPass_ + kMostLag < now) nextPass_ = now;
-  WaitUntil(platform, nextPass_);
+  if (nextPass_ > now) {
+    // Passes that fall due close together run together: the game sleeps at
+    // most once every few milliseconds, well within a frame.
+    WaitUntil(platform, std::max(nextPass_, lastPassWake_ + kPassWakeGap));
+    lastPassWake_ = Clock::now();
+  } else {
+    WaitUntil(platform, now);
+  }
   nextPass_ += passPeriod_;
   std::string key;
   if (replay_) {

@@ -75,6 +75,8 @@ class SdlWindowBackend : public Backend {
   Clock::time_point nextPass_;
   Clock::time_point nextFrame_;
   Clock::time_point lastClockRead_;
+  Clock::time_point lastPump_;
+  Clock::time_point lastPassWake_;
   bool seedNoted_ = false;
 };
 
