@@ -22,12 +22,13 @@ options, and every other word forms the command tail):
                           frequency in Hz, tone and silence in milliseconds
   --record FILE           write the seed and every key read as a key script
                           that replays the session
-  --speed N               window: passes of the game per second
+  --speed N               window: passes of the game per second (default 500)
   --step NANOSECONDS      window: length of one step of the game's busy waits
+                          (default 3000: a banner shows for 1.5 s)
   --scale N               window: start at N times the screen's size (1..16)
   --integer-scale         window: scale by whole factors only
   --fullscreen            window: start full screen
-  --volume 0..100         window: loudness of the speaker
+  --volume 0..100         window: loudness of the speaker (default 50)
   --help                  this text
 
 Keys:
@@ -36,6 +37,10 @@ Keys:
   P or D                  pause; Enter resumes
   Enter                   start a game on the title screen
   Esc                     quit
+  Alt+Enter               window: switch between window and full screen
+  F12                     window: save a screenshot (vordix-001.png, ...)
+  game controller         d-pad or left stick move, south button fires,
+                          Start is Enter, north button pauses
 
 Key scripts (--keys): one entry a line; blank lines and lines starting with
 '#' are ignored.
@@ -49,6 +54,9 @@ Files, in the game's directory:
   vordix1.dat             the title picture
   vordix2.dat             the sprite sheet
   highscor.dat            the hall of fame (must exist; rewritten after a game)
+The game's directory is the current one when it holds vordix1.dat; otherwise
+$XDG_DATA_HOME/vordix (~/.local/share/vordix), which the first run fills from
+the installed game's files (an existing highscor.dat is never overwritten).
 
 Exit status: 0 when the game ends with Esc (or its key script is used up),
 1 on a runtime error such as "File not found", 2 on a bad command line or key

@@ -12,6 +12,7 @@ constexpr std::int64_t kEndlessRow = std::int64_t{1} << 62;
 // Clock reads allowed while waiting for the next frame: enough for any real
 // clock to move on, a bound for one that never does.
 constexpr long kMostClockReads = 1L << 24;
+constexpr std::int64_t kScreenSize = kScreenWidth * kScreenHeight;
 
 // The drawing position of an image and the rules that move it on. Values off
 // the screen are not drawn but still take their place, so nothing wraps.
@@ -27,41 +28,47 @@ class Cursor {
         rowEnd_(layout.width > 0 ? static_cast<std::int64_t>(layout.left) + layout.width : kEndlessRow),
         interlaced_(layout.interlaced),
         // Rows as wide as the screen and starting at its left edge follow
-        // each other in the screen's memory.
+        // each other in the screen's memory: the position is then one offset.
         linear_(!layout.interlaced && layout.left == 0 && layout.width == kScreenWidth),
         x_(layout.left),
-        y_(layout.top) {}
+        y_(layout.top),
+        at_(static_cast<std::int64_t>(layout.top) * kScreenWidth) {}
 
-  bool AtOrigin() const { return x_ == 0 && y_ == 0; }
+  bool AtOrigin() const { return linear_ ? at_ == 0 : x_ == 0 && y_ == 0; }
 
   // The screen offset at which the next n values can be written straight
   // into the screen, all visible and in order; -1 when they cannot.
   std::int64_t DirectOffset(int n) const {
-    if (y_ < 0 || y_ >= kScreenHeight || x_ < 0) return -1;
-    const std::int64_t offset = y_ * kScreenWidth + x_;
-    if (linear_) return offset + n <= kScreenWidth * kScreenHeight ? offset : -1;
-    return x_ + n <= kScreenWidth && x_ + n <= rowEnd_ ? offset : -1;
+    if (linear_) return at_ >= 0 && at_ + n <= kScreenSize ? at_ : -1;
+    if (y_ < 0 || y_ >= kScreenHeight || x_ < 0 || x_ + n > kScreenWidth || x_ + n > rowEnd_) return -1;
+    return y_ * kScreenWidth + x_;
   }
 
   // True when the next n values all fall off the screen.
   bool Hidden(int n) const {
-    if (linear_) return y_ >= kScreenHeight || (y_ < 0 && y_ * kScreenWidth + x_ + n <= 0);
+    if (linear_) return at_ >= kScreenSize || at_ + n <= 0;
     return x_ + n <= rowEnd_ && (y_ < 0 || y_ >= kScreenHeight || x_ >= kScreenWidth || x_ + n <= 0);
   }
 
   // Moves on by n values written at DirectOffset(n), or hidden.
   void Advance(int n) {
-    x_ += n;
     if (linear_) {
-      y_ += x_ / kScreenWidth;
-      x_ %= kScreenWidth;
-    } else if (x_ == rowEnd_) {
-      NextRow();
+      at_ += n;
+      return;
     }
+    x_ += n;
+    if (x_ == rowEnd_) NextRow();
   }
 
   // Draws n values row piece by row piece, clipped to the screen.
   [[gnu::always_inline]] void Draw(const std::uint8_t* values, std::int64_t n) {
+    if (linear_) {
+      const std::int64_t from = std::max<std::int64_t>(at_, 0);
+      const std::int64_t to = std::min<std::int64_t>(at_ + n, kScreenSize);
+      if (from < to) std::memcpy(screen_ + from, values + (from - at_), static_cast<std::size_t>(to - from));
+      at_ += n;
+      return;
+    }
     while (n > 0) {
       const std::int64_t count = std::min(n, rowEnd_ - x_);
       if (y_ >= 0 && y_ < kScreenHeight) {
@@ -108,6 +115,7 @@ class Cursor {
   bool interlaced_;
   bool linear_;
   std::int64_t x_, y_;
+  std::int64_t at_;  // y * 320 + x, for rows that follow each other
   int pass_ = 0;
   std::int64_t step_ = 8;
 };
@@ -185,7 +193,7 @@ void StartFrame(Platform& platform, DecoderState& state) {
 inline void FillString(std::uint8_t* out, int code, int length, const TableEntry* table) {
   int t = code;
   for (int i = length - 1; i > 0; --i) {
-    out[i] = static_cast<std::uint8_t>(table[t].suffix);
+    out[i] = table[t].suffix;
     t = table[t].prefix;
   }
   out[0] = static_cast<std::uint8_t>(t);
@@ -208,6 +216,7 @@ ImageEnd DecodeImage(Platform& platform, DecoderState& state, const ImageLayout&
 
   TableEntry* const table = state.table.data();
   std::uint8_t* const run = state.run.data();
+  std::int32_t* const where = state.where.data();
   std::uint8_t* const screen = platform.screen.data();
   // Where the previous code's string was drawn straight into the screen.
   std::int64_t lastStart = -1;
@@ -216,7 +225,7 @@ ImageEnd DecodeImage(Platform& platform, DecoderState& state, const ImageLayout&
   // Single values are strings of the table too; the clear and end codes
   // are not.
   for (int value = 0; value < clearCode; ++value) {
-    table[value] = {0, static_cast<std::uint16_t>(value), 1, static_cast<std::uint16_t>(value), -1};
+    table[value] = {0, 1, static_cast<std::uint8_t>(value), static_cast<std::uint8_t>(value)};
   }
   table[clearCode].length = 0;
   table[endCode].length = 0;
@@ -276,8 +285,8 @@ ImageEnd DecodeImage(Platform& platform, DecoderState& state, const ImageLayout&
       } else {
         std::uint8_t* const target = offset >= 0 ? screen + offset : run;
         if (entry) {
-          if (offset >= 0 && size >= kShortestCopy && known.where >= 0) {
-            std::memcpy(target, screen + known.where, static_cast<std::size_t>(size));
+          if (offset >= 0 && size >= kShortestCopy && where[code] >= 0) {
+            std::memcpy(target, screen + where[code], static_cast<std::size_t>(size));
           } else {
             FillString(target, code, size, table);
           }
@@ -298,11 +307,11 @@ ImageEnd DecodeImage(Platform& platform, DecoderState& state, const ImageLayout&
         }
       }
     } else {
-      std::uint16_t* const stack = state.stack.data();
+      std::uint8_t* const stack = state.stack.data();
       int depth = 0;
       int t = code;
       if (code == next) {
-        stack[depth++] = static_cast<std::uint16_t>(firstValue);
+        stack[depth++] = static_cast<std::uint8_t>(firstValue);
         t = previous;
       }
       while (t >= firstFree) {
@@ -315,7 +324,7 @@ ImageEnd DecodeImage(Platform& platform, DecoderState& state, const ImageLayout&
       newFirst = t;
       size = depth + 1;
       run[0] = static_cast<std::uint8_t>(t);
-      for (int i = 1; i < size; ++i) run[i] = static_cast<std::uint8_t>(stack[depth - i]);
+      for (int i = 1; i < size; ++i) run[i] = stack[depth - i];
       cursor.Draw(run, size);
     }
     firstValue = newFirst;
@@ -325,12 +334,12 @@ ImageEnd DecodeImage(Platform& platform, DecoderState& state, const ImageLayout&
       const TableEntry& head = table[previous];
       const bool known = previous < next && head.length != 0;
       made.prefix = static_cast<std::uint16_t>(previous);
-      made.suffix = static_cast<std::uint16_t>(firstValue);
+      made.suffix = static_cast<std::uint8_t>(firstValue);
       made.length = known ? static_cast<std::uint16_t>(head.length + 1) : 0;
       made.first = head.first;
       // The new string is the previous one and the first value of this one:
       // on the screen when both were drawn there, one after the other.
-      made.where = lastStart >= 0 && drawnAt == lastEnd ? static_cast<std::int32_t>(lastStart) : -1;
+      where[next] = lastStart >= 0 && drawnAt == lastEnd ? static_cast<std::int32_t>(lastStart) : -1;
       ++next;
       if (static_cast<std::uint32_t>(next) > mask && width < 12) {
         ++width;

@@ -33,22 +33,24 @@ constexpr int kLargestMinimumCodeSize = 11;
 // Everything that lasts from one image to the next within one picture: the
 // string table, the previous code and the first value of the latest string,
 // and whether a frame has been started at (0, 0).
-// One string of the table: its last value and the code of the rest. For
-// entries whose whole chain was made since the last clear code from defined
-// codes, also its length and first value (length 0 otherwise) and, when it
-// was drawn straight onto the screen in this image, the offset where it lies
-// (each screen pixel is drawn at most once per image), or -1.
+// One string of the table: the code of all but its last value, that last
+// value, and, for entries whose whole chain was made since the last clear
+// code from defined codes, its length and first value (length 0 otherwise).
+// Values are only ever drawn, so their low byte is all that is kept; the
+// entry stays small enough for the table to sit in the fastest cache.
 struct TableEntry {
   std::uint16_t prefix = 0;
-  std::uint16_t suffix = 0;
   std::uint16_t length = 0;
-  std::uint16_t first = 0;
-  std::int32_t where = -1;
+  std::uint8_t suffix = 0;
+  std::uint8_t first = 0;
 };
 
 struct DecoderState {
   std::array<TableEntry, kTableSize> table{};
-  std::array<std::uint16_t, kTableSize> stack{};
+  // Where an entry's string was drawn straight onto the screen in this image
+  // (each screen pixel is drawn at most once per image), or -1.
+  std::array<std::int32_t, kTableSize> where{};
+  std::array<std::uint8_t, kTableSize> stack{};
   std::array<std::uint8_t, kTableSize + 1> run{};
   int previous = 0;
   int firstValue = 0;

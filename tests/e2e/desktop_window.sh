@@ -25,11 +25,10 @@ elif [ $status != 0 ]; then
 fi  # 0: this machine has a display of its own (a console), nothing to check
 
 if grep -q "this build has no window" err.txt; then
-  echo "desktop_window: this build has no window; the window runs are skipped"
+  echo "desktop_window: this build has no window, window runs skipped"
   [ $FAILURES = 0 ] || exit 1
   exit 0
 fi
-
 if ! command -v xvfb-run >/dev/null; then
   echo "desktop_window: no xvfb-run, window runs skipped"
   [ $FAILURES = 0 ] || exit 1
