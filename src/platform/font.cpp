@@ -1,5 +1,7 @@
 #include "platform/font.h"
 
+#include <cstring>
+
 namespace vordix {
 namespace {
 
@@ -14,9 +16,22 @@ GlyphBits ToBits(const GlyphArt& art) {
   return bits;
 }
 
+GlyphRowMasks ToMasks(const GlyphBits& bits) {
+  GlyphRowMasks masks{};
+  for (int row = 0; row < 8; ++row) {
+    std::uint8_t bytes[8]{};
+    for (int column = 0; column < 8; ++column) {
+      if (bits[row] & (0x80 >> column)) bytes[column] = 0xFF;
+    }
+    std::memcpy(&masks[row], bytes, sizeof bytes);
+  }
+  return masks;
+}
+
 struct Font {
   std::array<GlyphBits, 256> glyphs{};
   std::array<bool, 256> own{};
+  std::array<GlyphRowMasks, 256> masks{};
 
   Font() {
     glyphs.fill(ToBits(PlaceholderArt()));
@@ -24,6 +39,7 @@ struct Font {
       glyphs[art.code] = ToBits(art);
       own[art.code] = true;
     }
+    for (std::size_t code = 0; code < glyphs.size(); ++code) masks[code] = ToMasks(glyphs[code]);
   }
 };
 
@@ -37,5 +53,7 @@ const Font& TheFont() {
 const GlyphBits& Glyph(unsigned char code) { return TheFont().glyphs[code]; }
 
 bool HasOwnGlyph(unsigned char code) { return TheFont().own[code]; }
+
+const std::array<GlyphRowMasks, 256>& GlyphMaskTable() { return TheFont().masks; }
 
 }  // namespace vordix

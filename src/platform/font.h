@@ -1,6 +1,6 @@
 // The text layer's 8x8 font. The glyphs are drawn as text art in font_art.cpp
 // ('#' a lit pixel, '.' a dark one) and turned into bitmaps the first time a
-// glyph is asked for.
+// glyph is asked for, together with the row masks the text layer paints with.
 #pragma once
 
 #include <array>
@@ -27,5 +27,12 @@ using GlyphBits = std::array<std::uint8_t, 8>;
 const GlyphBits& Glyph(unsigned char code);
 // True when the code has a glyph of its own.
 bool HasOwnGlyph(unsigned char code);
+
+// A glyph row as the eight screen bytes it covers, leftmost first: 0xFF where
+// the pixel is lit, 0 where it is dark. ANDed with a colour repeated in every
+// byte it is the row as painted.
+using GlyphRowMasks = std::array<std::uint64_t, 8>;
+// The row masks of every code, indexed by code; built with the bitmaps.
+const std::array<GlyphRowMasks, 256>& GlyphMaskTable();
 
 }  // namespace vordix

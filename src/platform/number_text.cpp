@@ -1,9 +1,11 @@
 // How numbers are written on the screen and in the high-score file: at most
 // seven significant digits, rounded half up from the exact value of the
 // single, in plain form when it is short enough and in E form otherwise.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "platform/platform.h"
@@ -13,6 +15,23 @@ namespace {
 
 constexpr int kSignificant = 7;
 
+// The digits of a whole number from 0 to 9,999,999 written so that they end
+// just before `end`; returns where they start.
+char* WholeDigits(long whole, char* end) {
+  do {
+    *--end = static_cast<char>('0' + whole % 10);
+    whole /= 10;
+  } while (whole != 0);
+  return end;
+}
+
+// The whole value of a magnitude below ten million that has no fraction.
+bool ShortWhole(float magnitude, long& whole) {
+  if (!(magnitude < 1e7f)) return false;  // NaN too
+  whole = static_cast<long>(magnitude);
+  return static_cast<float>(whole) == magnitude;
+}
+
 }  // namespace
 
 std::string NumberDigits(float magnitude) {
@@ -21,8 +40,9 @@ std::string NumberDigits(float magnitude) {
   if (std::isinf(magnitude)) return "Inf";
   if (magnitude == 0) return "0";
   // Whole numbers of up to seven digits, the usual case, are their digits.
-  if (magnitude < 1e7f && magnitude == std::floor(magnitude)) {
-    return std::to_string(static_cast<long>(magnitude));
+  if (long whole = 0; ShortWhole(magnitude, whole)) {
+    char digits[8];
+    return std::string(WholeDigits(whole, std::end(digits)), std::end(digits));
   }
 
   // The exact decimal expansion of the single: no single needs more than
@@ -73,6 +93,20 @@ std::string NumberDigits(float magnitude) {
 std::string NumberText(float value) {
   std::string text(1, value < 0 ? '-' : ' ');
   return text.append(NumberDigits(value)).append(1, ' ');
+}
+
+std::string_view NumberText(float value, NumberChars& room) {
+  char* const end = room.data() + room.size();
+  if (long whole = 0; ShortWhole(std::fabs(value), whole)) {
+    end[-1] = ' ';
+    char* start = WholeDigits(whole, end - 1);
+    *--start = value < 0 ? '-' : ' ';
+    return {start, static_cast<std::size_t>(end - start)};
+  }
+  const std::string text = NumberText(value);
+  const std::size_t length = std::min(text.size(), room.size());
+  std::memcpy(room.data(), text.data(), length);
+  return {room.data(), length};
 }
 
 }  // namespace vordix

@@ -6,7 +6,8 @@
 
 namespace vordix {
 
-Platform::Platform(std::unique_ptr<Backend> backend) : backend_(std::move(backend)) {}
+Platform::Platform(std::unique_ptr<Backend> backend)
+    : glyphMasks_(GlyphMaskTable().data()), backend_(std::move(backend)) {}
 
 // A file still open for writing was never finished: its temporary goes and
 // the file it was to replace stays as it was.
@@ -17,7 +18,7 @@ Platform::~Platform() {
   std::filesystem::remove(writeTemporary_, ignored);
 }
 
-int RoundHalfEven(float value) {
+int RoundHalfEvenOfFraction(float value) {
   if (!std::isfinite(value)) return value > 0 ? 1 << 30 : -(1 << 30);
   const float clamped = std::clamp(value, -1.0e9f, 1.0e9f);
   return static_cast<int>(std::nearbyint(clamped));  // default rounding: to nearest, ties to even

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "platform/backend.h"
+#include "platform/font.h"
 #include "platform/image_block.h"
 #include "platform/key_buffer.h"
 #include "platform/program_end.h"
@@ -137,6 +138,7 @@ class Platform {
 
  private:
   void WriteCharacter(unsigned char code);
+  const GlyphRowMasks* glyphMasks_;  // the font's, by code
   std::unique_ptr<Backend> backend_;
   std::string commandTail_;
   std::vector<std::uint8_t> binaryData_;
@@ -150,13 +152,27 @@ class Platform {
 };
 
 // Index rounding of a screen coordinate or colour: nearest, halves to even.
-int RoundHalfEven(float value);
+// Whole values, the usual case, are taken as they are.
+int RoundHalfEvenOfFraction(float value);
+inline int RoundHalfEven(float value) {
+  if (value > -1.0e9f && value < 1.0e9f) {
+    const int whole = static_cast<int>(value);
+    if (static_cast<float>(whole) == value) return whole;
+  }
+  return RoundHalfEvenOfFraction(value);
+}
 
 // The number text of PrintNumber without its surrounding blanks or sign:
 // "100", ".5", "1.5E+07".
 std::string NumberDigits(float magnitude);
 // The full text PrintNumber writes: " 100 ", "-2.5 ".
 std::string NumberText(float value);
+// Room for a number text; the longest, such as "-1.234567E-38 ", has 14
+// characters.
+using NumberChars = std::array<char, 24>;
+// The same text written into `room` (no allocation for a whole number below
+// ten million); valid while `room` is.
+std::string_view NumberText(float value, NumberChars& room);
 
 // The standard VGA palette of the 256-colour mode, 6-bit values.
 const std::array<std::uint8_t, 768>& DefaultPalette();

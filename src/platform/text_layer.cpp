@@ -30,15 +30,29 @@ void NextRow(Platform& p) {
   }
 }
 
-// Paints the cell whole: glyph pixels in the text colour, the rest colour 0.
-void PaintCell(Platform& p, int row, int column, unsigned char code) {
-  const GlyphBits& bits = Glyph(code);
-  const auto colour = static_cast<std::uint8_t>(p.textColour);
-  const int x0 = (column - 1) * 8;
-  const int y0 = (row - 1) * 8;
-  for (int y = 0; y < 8; ++y) {
-    for (int x = 0; x < 8; ++x) p.Pixel(x0 + x, y0 + y) = (bits[y] & (0x80 >> x)) ? colour : 0;
-  }
+// A colour in every byte of a screen row of a cell.
+std::uint64_t ColourBytes(int colour) { return static_cast<std::uint64_t>(colour & 0xFF) * 0x0101010101010101u; }
+
+void PaintRow(std::uint8_t* at, std::uint64_t mask, std::uint64_t colours) {
+  const std::uint64_t row = mask & colours;
+  std::memcpy(at, &row, sizeof row);
+}
+
+// Paints the cell whole: glyph pixels in the text colour, the rest colour 0,
+// one store per pixel row.
+void PaintCell(std::uint8_t* cell, const GlyphRowMasks& rows, std::uint64_t colours) {
+  PaintRow(cell, rows[0], colours);
+  PaintRow(cell + 1 * kScreenWidth, rows[1], colours);
+  PaintRow(cell + 2 * kScreenWidth, rows[2], colours);
+  PaintRow(cell + 3 * kScreenWidth, rows[3], colours);
+  PaintRow(cell + 4 * kScreenWidth, rows[4], colours);
+  PaintRow(cell + 5 * kScreenWidth, rows[5], colours);
+  PaintRow(cell + 6 * kScreenWidth, rows[6], colours);
+  PaintRow(cell + 7 * kScreenWidth, rows[7], colours);
+}
+
+std::uint8_t* CellPixels(Platform& p, int row, int column) {
+  return p.screen.data() + static_cast<std::size_t>(row - 1) * 8 * kScreenWidth + static_cast<std::size_t>(column - 1) * 8;
 }
 
 bool Printable(const std::string& key) {
@@ -63,11 +77,24 @@ void Platform::WriteCharacter(unsigned char code) {
   cursorRow = std::clamp(cursorRow, 1, kTextRows);
   cursorColumn = std::clamp(cursorColumn, 1, kTextColumns + 1);
   if (cursorColumn > kTextColumns) NextRow(*this);
-  PaintCell(*this, cursorRow, cursorColumn, code);
+  PaintCell(CellPixels(*this, cursorRow, cursorColumn), glyphMasks_[code], ColourBytes(textColour));
   ++cursorColumn;
 }
 
 void Platform::PrintTextInline(std::string_view text) {
+  // The usual case: the cursor on the grid and the whole text fitting in
+  // what is left of its row.
+  if (cursorRow >= 1 && cursorRow <= kTextRows && cursorColumn >= 1 && cursorColumn <= kTextColumns + 1 &&
+      text.size() <= static_cast<std::size_t>(kTextColumns + 1 - cursorColumn)) {
+    std::uint8_t* cell = CellPixels(*this, cursorRow, cursorColumn);
+    const std::uint64_t colours = ColourBytes(textColour);
+    for (char c : text) {
+      PaintCell(cell, glyphMasks_[static_cast<unsigned char>(c)], colours);
+      cell += 8;
+    }
+    cursorColumn += static_cast<int>(text.size());
+    return;
+  }
   const int remaining = kTextColumns + 1 - cursorColumn;
   if (cursorColumn != 1 && text.size() > static_cast<std::size_t>(std::max(remaining, 0))) NextRow(*this);
   for (char c : text) WriteCharacter(static_cast<unsigned char>(c));
@@ -78,7 +105,10 @@ void Platform::PrintText(std::string_view text) {
   NextRow(*this);
 }
 
-void Platform::PrintNumber(float value) { PrintText(NumberText(value)); }
+void Platform::PrintNumber(float value) {
+  NumberChars room;
+  PrintText(NumberText(value, room));
+}
 
 std::string Platform::ReadLine(std::string_view prompt) {
   PrintTextInline(prompt);
