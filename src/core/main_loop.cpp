@@ -10,10 +10,16 @@
 namespace vordix {
 namespace {
 
-const std::string kRight{'\0', 'M'};
-const std::string kLeft{'\0', 'K'};
-const std::string kDown{'\0', 'P'};
-const std::string kUp{'\0', 'H'};
+// The scan codes of the arrow keys, which come as code 0 and then these.
+constexpr char kRight = 'M';
+constexpr char kLeft = 'K';
+constexpr char kDown = 'P';
+constexpr char kUp = 'H';
+
+// A key of one character.
+bool IsKey(const std::string& key, char c) { return key.size() == 1 && key[0] == c; }
+// An arrow or other extended key: code 0, then its scan code.
+bool IsExtendedKey(const std::string& key, char scan) { return key.size() == 2 && key[0] == '\0' && key[1] == scan; }
 
 struct Rectangle {
   float x1, y1, x2, y2;
@@ -147,14 +153,14 @@ void MovePlayer(Game& game) {
       y = y - 1;
     }
   };
-  if (key == kRight) right();
-  if (key == kLeft) left();
-  if (key == kDown) down();
-  if (key == kUp) up();
-  if (key == "6") right();
-  if (key == "4") left();
-  if (key == "2") down();
-  if (key == "8") up();
+  if (IsExtendedKey(key, kRight)) right();
+  if (IsExtendedKey(key, kLeft)) left();
+  if (IsExtendedKey(key, kDown)) down();
+  if (IsExtendedKey(key, kUp)) up();
+  if (IsKey(key, '6')) right();
+  if (IsKey(key, '4')) left();
+  if (IsKey(key, '2')) down();
+  if (IsKey(key, '8')) up();
 }
 
 void RunPass(Game& game) {
@@ -162,8 +168,8 @@ void RunPass(Game& game) {
   game.PressedKey = p.PollKey();
   MovePlayer(game);
   const std::string& key = game.PressedKey;
-  if (key == "P" || key == "p" || key == "D" || key == "d") PauseGame(game);
-  if (key == " ") Combat(game, "1");
+  if (IsKey(key, 'P') || IsKey(key, 'p') || IsKey(key, 'D') || IsKey(key, 'd')) PauseGame(game);
+  if (IsKey(key, ' ')) Combat(game, "1");
   DrawPlayer(game);
   DrawEnemies(game);
 
@@ -188,7 +194,7 @@ void RunPass(Game& game) {
     game.BonusPasses = 0;
   }
   DrawStatus(game);
-  if (game.PressedKey == "\x1b") EndProgram(0);
+  if (IsKey(game.PressedKey, '\x1b')) EndProgram(0);
 
   game.FuelPasses = game.FuelPasses + 1;
   if (game.FuelPasses == 500) {

@@ -55,6 +55,24 @@ void Platform::CaptureImage(float x1f, float y1f, float x2f, float y2f, ImageBlo
   for (int y = y1; y <= y2; ++y, out += width) std::memcpy(out, &screen[y * kScreenWidth + x1], width);
 }
 
+namespace {
+
+// Copies rows of `width` bytes, 2 * sizeof(Word) >= width >= sizeof(Word),
+// each as two word copies that overlap in the middle.
+template <typename Word>
+void CopyRowsInTwoWords(std::uint8_t* to, const std::uint8_t* from, int width, int height) {
+  const int second = width - static_cast<int>(sizeof(Word));
+  for (int row = 0; row < height; ++row, to += kScreenWidth, from += width) {
+    Word first, last;
+    std::memcpy(&first, from, sizeof first);
+    std::memcpy(&last, from + second, sizeof last);
+    std::memcpy(to, &first, sizeof first);
+    std::memcpy(to + second, &last, sizeof last);
+  }
+}
+
+}  // namespace
+
 void Platform::PasteImage(float xf, float yf, const ImageBlock& block) {
   const int x = RoundHalfEven(xf), y = RoundHalfEven(yf);
   const int width = block.Width(), height = block.Height();
@@ -63,7 +81,12 @@ void Platform::PasteImage(float xf, float yf, const ImageBlock& block) {
     FatalError("Illegal function call");
   }
   const std::uint8_t* in = block.Pixels();
-  for (int row = 0; row < height; ++row, in += width) std::memcpy(&screen[(y + row) * kScreenWidth + x], in, width);
+  std::uint8_t* out = &screen[static_cast<std::size_t>(y) * kScreenWidth + x];
+  // Ships (15 wide), shots and bonus items (5 and 10 wide) row by row in
+  // two word copies each.
+  if (width >= 8 && width <= 16) return CopyRowsInTwoWords<std::uint64_t>(out, in, width, height);
+  if (width >= 4 && width < 8) return CopyRowsInTwoWords<std::uint32_t>(out, in, width, height);
+  for (int row = 0; row < height; ++row, in += width, out += kScreenWidth) std::memcpy(out, in, width);
 }
 
 void Platform::FillBox(float x1f, float y1f, float x2f, float y2f, float colourf) {
