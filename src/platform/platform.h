@@ -6,6 +6,7 @@
 // screen is shown, where keys come from, how notes sound and how time passes.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <filesystem>
@@ -46,6 +47,7 @@ class Platform {
   // Whole screen to colour 0, cursor to (1, 1); the palette is kept.
   void ClearScreen();
   void SetTextColour(float colour);
+  // Positions off the grid are taken to its nearest cell.
   void MoveCursor(float row, float column);
   // Writes at the cursor, wrapping after column 40, then moves to column 1 of
   // the next row. Goes to the next row first when the text does not fit in
@@ -160,6 +162,13 @@ inline int RoundHalfEven(float value) {
     if (static_cast<float>(whole) == value) return whole;
   }
   return RoundHalfEvenOfFraction(value);
+}
+
+inline void Platform::SetTextColour(float colour) { textColour = RoundHalfEven(colour) & 0xFF; }
+
+inline void Platform::MoveCursor(float row, float column) {
+  cursorRow = std::clamp(RoundHalfEven(row), 1, kTextRows);
+  cursorColumn = std::clamp(RoundHalfEven(column), 1, kTextColumns);
 }
 
 // The number text of PrintNumber without its surrounding blanks or sign:

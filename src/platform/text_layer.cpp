@@ -65,14 +65,6 @@ constexpr std::size_t kMaxLine = 255;
 
 }  // namespace
 
-void Platform::SetTextColour(float colour) { textColour = RoundHalfEven(colour) & 0xFF; }
-
-// Positions off the grid are taken to its nearest cell.
-void Platform::MoveCursor(float row, float column) {
-  cursorRow = std::clamp(RoundHalfEven(row), 1, kTextRows);
-  cursorColumn = std::clamp(RoundHalfEven(column), 1, kTextColumns);
-}
-
 void Platform::WriteCharacter(unsigned char code) {
   cursorRow = std::clamp(cursorRow, 1, kTextRows);
   cursorColumn = std::clamp(cursorColumn, 1, kTextColumns + 1);
