@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <limits>
 #include <string>
 
 #include "support/test_game.h"
@@ -34,7 +35,10 @@ TEST(RoundHalfEven, RoundsHalvesToEven) {
     float value;
     int rounded;
   } cases[] = {{2.5f, 2}, {3.5f, 4}, {-2.5f, -2}, {-3.5f, -4}, {0.5f, 0}, {1.5f, 2}, {2.4999998f, 2},
-               {2.5000002f, 3}, {319.5f, 320}, {-0.5f, 0}, {7, 7}};
+               {2.5000002f, 3}, {319.5f, 320}, {-0.5f, 0}, {7, 7}, {-7, -7}, {-0.0f, 0},
+               {8388609.0f, 8388609}, {999999936.0f, 999999936}, {-999999936.0f, -999999936},
+               {1e9f, 1000000000}, {-1e9f, -1000000000}, {3e9f, 1000000000}, {-3e9f, -1000000000},
+               {std::numeric_limits<float>::infinity(), 1 << 30}, {-std::numeric_limits<float>::infinity(), -(1 << 30)}};
   for (const auto& c : cases) EXPECT_EQ(RoundHalfEven(c.value), c.rounded) << c.value;
 }
 
@@ -117,6 +121,36 @@ TEST_F(Display, CaptureAndPasteRoundTrip) {
   p().CaptureImage(0, 0, 319, 199, whole);
   EXPECT_EQ(whole.Width(), 320);
   p().PasteImage(0, 0, whole);
+}
+
+// Every width of block, pasted on a busy screen: exactly its rectangle
+// changes, row by row as captured.
+TEST_F(Display, PasteOfEveryWidthCopiesExactlyItsRectangle) {
+  const struct {
+    int x1, y1, x2, y2;  // captured
+    int x, y;            // pasted at
+  } cases[] = {{0, 0, 0, 0, 5, 5},         {3, 4, 5, 6, 100, 50},      {10, 0, 13, 20, 300, 10},
+               {10, 0, 14, 4, 315, 195},   {7, 9, 13, 12, 0, 0},       {2, 2, 9, 22, 150, 170},
+               {20, 1, 28, 9, 64, 64},     {0, 0, 14, 20, 283, 179},   {40, 40, 55, 60, 1, 1},
+               {30, 30, 46, 31, 303, 198}, {0, 100, 39, 110, 280, 60}, {0, 0, 319, 3, 0, 196}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "width " << c.x2 - c.x1 + 1 << " at " << c.x << "," << c.y);
+    for (std::size_t i = 0; i < p().screen.size(); ++i) p().screen[i] = static_cast<std::uint8_t>(i * 13 % 251);
+    ImageBlock block;
+    p().CaptureImage(static_cast<float>(c.x1), static_cast<float>(c.y1), static_cast<float>(c.x2),
+                     static_cast<float>(c.y2), block);
+    const auto before = p().screen;
+    p().PasteImage(static_cast<float>(c.x), static_cast<float>(c.y), block);
+    const int width = c.x2 - c.x1 + 1, height = c.y2 - c.y1 + 1;
+    for (int y = 0; y < kScreenHeight; ++y) {
+      for (int x = 0; x < kScreenWidth; ++x) {
+        const bool inside = x >= c.x && x < c.x + width && y >= c.y && y < c.y + height;
+        const std::uint8_t expected =
+            inside ? before[(c.y1 + y - c.y) * kScreenWidth + c.x1 + x - c.x] : before[y * kScreenWidth + x];
+        ASSERT_EQ(p().Pixel(x, y), expected) << x << "," << y;
+      }
+    }
+  }
 }
 
 TEST_F(Display, PasteOffTheScreenEndsTheProgram) {

@@ -61,6 +61,9 @@ TEST(NumberText, MatchesTheTable) {
     EXPECT_EQ(NumberText(c.value), c.text) << "value " << static_cast<double>(c.value);
     const std::string text = c.text;
     EXPECT_EQ(NumberDigits(c.value), text.substr(1, text.size() - 2)) << static_cast<double>(c.value);
+    NumberChars room;
+    room.fill('?');
+    EXPECT_EQ(NumberText(c.value, room), c.text) << "in room, value " << static_cast<double>(c.value);
   }
 }
 
@@ -68,6 +71,9 @@ TEST(NumberText, NeverFailsOnValuesThatAreNotNumbers) {
   EXPECT_EQ(NumberText(std::numeric_limits<float>::infinity()), " Inf ");
   EXPECT_EQ(NumberText(-std::numeric_limits<float>::infinity()), "-Inf ");
   EXPECT_EQ(NumberText(std::numeric_limits<float>::quiet_NaN()), " NaN ");
+  NumberChars room;
+  EXPECT_EQ(NumberText(-std::numeric_limits<float>::infinity(), room), "-Inf ");
+  EXPECT_EQ(NumberText(std::numeric_limits<float>::quiet_NaN(), room), " NaN ");
 }
 
 // Every text has at most seven digits and reads back close to its value.
@@ -83,6 +89,9 @@ TEST(NumberText, KeepsSevenSignificantDigits) {
     EXPECT_LE(count, 7) << digits;
     const double back = std::strtod(digits.c_str(), nullptr);
     EXPECT_NEAR(back, std::fabs(value), std::fabs(value) * 5.0000001e-7) << digits;
+    NumberChars room;
+    EXPECT_EQ(NumberText(value, room), NumberText(value)) << digits;
+    EXPECT_EQ(NumberText(-value, room), NumberText(-value)) << digits;
   }
 }
 
