@@ -23,6 +23,6 @@ instructions="$(grep -E '^(summary|totals):' "$out" | tail -1 | awk '{print $2}'
 echo "instructions in RunPass: $instructions over $passes passes"
 awk -v i="$instructions" -v p="$passes" 'BEGIN { printf "instructions per pass: %.0f\n", i / p }'
 echo "--- where they go, own cost of each function:"
-callgrind_annotate "$out" 2>/dev/null | grep -E '^ *[0-9,]+ \(' | grep -v 'PROGRAM TOTALS' | head -20
+callgrind_annotate "$out" 2>/dev/null | grep -E '^ *[0-9,]+ \(' | grep -v 'PROGRAM TOTALS' | head -20 || true
 echo "--- with what each calls (inclusive):"
-callgrind_annotate --inclusive=yes "$out" 2>/dev/null | grep -E '^ *[0-9,]+ \(' | grep -E 'vordix::' | head -25
+callgrind_annotate --inclusive=yes "$out" 2>/dev/null | grep -E '^ *[0-9,]+ \(' | grep -E 'vordix::' | head -25 || true
