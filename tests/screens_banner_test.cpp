@@ -8,6 +8,7 @@
 
 #include "core/screens.h"
 #include "platform/headless_backend.h"
+#include "support/snapshot_backend.h"
 #include "support/text_cells.h"
 
 namespace vordix {
@@ -15,17 +16,7 @@ namespace {
 
 using testing::RowText;
 using testing::ShowsText;
-
-// Keeps a copy of the screen at the start of every busy wait: what the
-// player sees while a banner stands.
-class SnapshotBackend : public HeadlessBackend {
- public:
-  void BusyWait(Platform& platform, long steps) override {
-    shots.push_back(platform.screen);
-    HeadlessBackend::BusyWait(platform, steps);
-  }
-  std::vector<std::array<std::uint8_t, kScreenWidth * kScreenHeight>> shots;
-};
+using testing::SnapshotBackend;
 
 class BannerTest : public ::testing::Test {
  protected:

@@ -8,30 +8,16 @@
 
 #include "core/screens.h"
 #include "platform/headless_backend.h"
+#include "support/snapshot_backend.h"
 #include "support/text_cells.h"
+#include "support/waves_support.h"
 
 namespace vordix {
 namespace {
 
 using testing::ShowsText;
-
-// Keeps a copy of the screen at the start of every busy wait.
-class SnapshotBackend : public HeadlessBackend {
- public:
-  void BusyWait(Platform& platform, long steps) override {
-    shots.push_back(platform.screen);
-    HeadlessBackend::BusyWait(platform, steps);
-  }
-  std::vector<std::array<std::uint8_t, kScreenWidth * kScreenHeight>> shots;
-};
-
-ImageBlock SolidBlock(int width, int height, std::uint8_t colour) {
-  ImageBlock block;
-  block.bytes = {static_cast<std::uint8_t>(width * 8), static_cast<std::uint8_t>((width * 8) >> 8),
-                 static_cast<std::uint8_t>(height), 0};
-  block.bytes.resize(4 + static_cast<std::size_t>(width * height), colour);
-  return block;
-}
+using testing::SnapshotBackend;
+using testing::SolidBlock;
 
 class LegendTest : public ::testing::Test {
  protected:
