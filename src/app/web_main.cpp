@@ -20,9 +20,20 @@
 namespace vordix {
 namespace {
 
-// What was played, for the page's "download recording".
-RecordingBackend* recording = nullptr;
+// What was played, for the page's "download recording"; when the program
+// has ended, the text of the whole session.
+class PageRecording;
+PageRecording* recording = nullptr;
 std::string recordingText;
+
+class PageRecording : public RecordingBackend {
+ public:
+  using RecordingBackend::RecordingBackend;
+  ~PageRecording() override {
+    recordingText = FormatKeyScript(script());
+    recording = nullptr;
+  }
+};
 
 std::unique_ptr<Backend> MakeWebBackend(const Options& options, std::string& error) {
   error.clear();
@@ -38,7 +49,7 @@ std::unique_ptr<Backend> MakeWebBackend(const Options& options, std::string& err
     if (!seed) seed = script->seed;
   }
   // Without a fixed seed the recording takes the clock's first reading.
-  auto backend = std::make_unique<RecordingBackend>(std::make_unique<WebBackend>(settings), seed);
+  auto backend = std::make_unique<PageRecording>(std::make_unique<WebBackend>(settings), seed);
   recording = backend.get();
   return backend;
 }
@@ -49,7 +60,7 @@ std::unique_ptr<Backend> MakeWebBackend(const Options& options, std::string& err
 // The session so far as a key script that replays it in the game's --keys.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* vordix_recording() {
   using namespace vordix;
-  recordingText = recording != nullptr ? FormatKeyScript(recording->script()) : std::string();
+  if (recording != nullptr) recordingText = FormatKeyScript(recording->script());
   return recordingText.c_str();
 }
 
