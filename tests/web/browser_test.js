@@ -248,7 +248,7 @@ async function main() {
       if (isHallOfFame(screen)) throw new Error('the game ended without a place in the hall of fame');
       if (isNameEntry(screen)) return true;
       await page.keyboard.press('Space');
-      if (++shown === 100) await shot(page, 'play');
+      if (++shown === 30) await shot(page, 'play');
       return false;
     }, 40000);
     step('the game ended with a place in the hall of fame');

@@ -1,6 +1,6 @@
 // The page around the game: its address's options, the canvas's size, the
 // buttons, the touch controls and the messages. The game itself is
-// vordix.js and vordix.wasm.
+// vordix-web.js and vordix-web.wasm.
 'use strict';
 
 (function() {
@@ -132,7 +132,6 @@
       document.getElementById('ended-text').textContent =
           status === 0 ? 'Thanks for playing.' : (text || 'The game stopped.');
       if (status !== 0 && text) showStatus(text, true);
-      canvas.style.opacity = '0.25';
       document.getElementById('ended').hidden = false;
     }
   };
