@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <map>
 #include <set>
 #include <string>
 
+#include "app/png_writer.h"
 #include "platform/font.h"
 #include "platform/screen_text.h"
 #include "support/test_game.h"
@@ -150,6 +152,41 @@ TEST(Font, EveryGlyphReadsBackFromTheScreen) {
   EXPECT_EQ(back, expected);
   EXPECT_EQ(CellColour(p, 1, 2), 200);
   EXPECT_EQ(CellColour(p, 1, 1), 0);  // the blank
+}
+
+// The character sheet: all 256 codes in a 16x16 grid under their hex
+// labels, a name with accents and the box lines joined, as the legend screen
+// lays out text. With VORDIX_SHOT_DIR set the sheet is also saved there as a
+// PNG to look at.
+TEST(Font, CharacterSheetShowsEveryCodeInItsPlace) {
+  testing::TestGame t;
+  Platform& p = t.platform();
+  const std::string hex = "0123456789ABCDEF";
+  const auto print = [&](int row, int column, int colour, const std::string& text) {
+    p.MoveCursor(row, column);
+    p.SetTextColour(colour);
+    p.PrintTextInline(text);
+  };
+  print(1, 4, 14, "The PC's character set, 256 codes");
+  for (int low = 0; low < 16; ++low) print(3, 7 + 2 * low, 7, std::string(1, hex[low]));
+  for (int high = 0; high < 16; ++high) {
+    print(4 + high, 3, 7, std::string{hex[high], '0'});
+    for (int low = 0; low < 16; ++low) print(4 + high, 7 + 2 * low, 15, std::string(1, static_cast<char>(high * 16 + low)));
+  }
+  print(21, 3, 12, "Name: Zo\x89 \x80" "a \x99\xA4\xE1 \xAB \x9C\x9D \xE0\xE3\xEA\xF1\xF7");
+  print(22, 3, 11, "\xDA\xC4\xC2\xC4\xBF \xC9\xCD\xCB\xCD\xBB \xD5\xCD\xD1\xCD\xB8 \xD6\xC4\xD2\xC4\xB7 \xB0\xB1\xB2\xDB");
+  print(23, 3, 11, "\xC3\xC4\xC5\xC4\xB4 \xCC\xCD\xCE\xCD\xB9 \xC6\xCD\xD8\xCD\xB5 \xC7\xC4\xD7\xC4\xB6 \xDC\xDF\xDD\xDE");
+  print(24, 3, 11, "\xC0\xC4\xC1\xC4\xD9 \xC8\xCD\xCA\xCD\xBC \xD4\xCD\xCF\xCD\xBE \xD3\xC4\xD0\xC4\xBD");
+
+  for (int code = 0; code < 256; ++code) {
+    const char expected = Glyph(static_cast<unsigned char>(code)) == GlyphBits{} ? ' ' : static_cast<char>(code);
+    EXPECT_EQ(TextAt(p, 4 + code / 16, 7 + 2 * (code % 16), 1), std::string(1, expected)) << code;
+    EXPECT_EQ(CellColour(p, 4 + code / 16, 7 + 2 * (code % 16)), Blank(code) ? 0 : 15) << code;
+  }
+  if (const char* dir = std::getenv("VORDIX_SHOT_DIR")) {
+    std::string error;
+    EXPECT_TRUE(WriteScreenPng(std::string(dir) + "/character-sheet.png", p.screen, p.palette, error)) << error;
+  }
 }
 
 }  // namespace
