@@ -99,6 +99,7 @@ SdlVideo::SdlVideo(const VideoSettings& settings, std::string& error) : integerS
 }
 
 SdlVideo::~SdlVideo() {
+  if (overlay_ != nullptr) SDL_DestroyTexture(overlay_);
   if (sharp_ != nullptr) SDL_DestroyTexture(sharp_);
   if (screen_ != nullptr) SDL_DestroyTexture(screen_);
   if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
@@ -120,6 +121,20 @@ void SdlVideo::ToggleFullscreen() {
   SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
   SDL_ShowCursor(full ? SDL_ENABLE : SDL_DISABLE);
   redraw_ = true;
+}
+
+void SdlVideo::SetOverlay(const std::uint32_t* argb) {
+  redraw_ = true;
+  overlayShown_ = false;
+  if (argb == nullptr) return;
+  if (overlay_ == nullptr) {
+    overlay_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, kScreenWidth,
+                                 kScreenHeight);
+    if (overlay_ == nullptr) return;
+    SDL_SetTextureBlendMode(overlay_, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(overlay_, SDL_ScaleModeNearest);
+  }
+  overlayShown_ = SDL_UpdateTexture(overlay_, nullptr, argb, kScreenWidth * 4) == 0;
 }
 
 bool SdlVideo::Present(const Platform& platform) {
@@ -188,6 +203,7 @@ void SdlVideo::Draw() {
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
   SDL_RenderCopy(renderer_, picture, nullptr, &target);
+  if (overlayShown_) SDL_RenderCopy(renderer_, overlay_, nullptr, &target);
   SDL_RenderPresent(renderer_);
 }
 

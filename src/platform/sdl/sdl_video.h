@@ -32,6 +32,9 @@ class SdlVideo {
   bool Present(const Platform& platform);
   void Redraw() { redraw_ = true; }
   void ToggleFullscreen();
+  // Draws 320x200 ARGB pixels over the picture, blended by their alpha, until
+  // cleared with nullptr (see window_notes.h).
+  void SetOverlay(const std::uint32_t* argb);
   // Seconds between two refreshes of the display the window is on.
   double FramePeriod() const;
 
@@ -44,6 +47,8 @@ class SdlVideo {
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* screen_ = nullptr;  // 320x200, drawn with crisp pixels
   SDL_Texture* sharp_ = nullptr;   // the screen enlarged by a whole number
+  SDL_Texture* overlay_ = nullptr;  // the window's own notes, when shown
+  bool overlayShown_ = false;
   int sharpFactor_ = 0;
   bool integerScale_ = false;
   bool onProcessor_ = false;  // drawn without a graphics processor

@@ -11,6 +11,7 @@
 #include "platform/platform.h"
 #include "platform/program_end.h"
 #include "platform/sdl/speaker_wave.h"
+#include "platform/sdl/window_notes.h"
 
 namespace vordix {
 namespace {
@@ -30,6 +31,12 @@ constexpr auto kMostLag = std::chrono::milliseconds(50);
 // Reading the clock again within this time first sleeps it away: the game
 // polls the clock in a loop when it waits for it to change.
 constexpr auto kClockReadGap = std::chrono::milliseconds(1);
+// A gap this long between two looks at the clock means the program did not
+// run (the machine slept, the process was stopped): the game carries on
+// from where it was rather than catching up.
+constexpr auto kStall = std::chrono::milliseconds(500);
+// While held, the window wakes this often to look at its events.
+constexpr int kHeldWakeMs = 100;
 // A replayed line of typing shows one key at a time, as if typed.
 constexpr auto kReplayTypingGap = std::chrono::milliseconds(120);
 
@@ -76,7 +83,7 @@ SdlWindowBackend::SdlWindowBackend(const WindowSettings& settings, std::string& 
   if (!warning.empty()) std::fprintf(stderr, "vordix: %s\n", warning.c_str());
   input_ = std::make_unique<SdlInput>(!replay_.has_value());
   framePeriod_ = ToDuration(video_->FramePeriod());
-  nextPass_ = nextFrame_ = lastClockRead_ = lastPump_ = lastPassWake_ = Clock::now();
+  nextPass_ = nextFrame_ = lastClockRead_ = lastPump_ = lastPassWake_ = lastLook_ = Clock::now();
 }
 
 SdlWindowBackend::~SdlWindowBackend() {
@@ -85,7 +92,12 @@ SdlWindowBackend::~SdlWindowBackend() {
 
 void SdlWindowBackend::Pump(Platform& platform) {
   SDL_Event event;
-  while (SDL_PollEvent(&event) != 0) {
+  while (SDL_PollEvent(&event) != 0) HandleEvent(platform, event);
+  input_->Repeat(SDL_GetTicks(), platform.keyBuffer);
+}
+
+void SdlWindowBackend::HandleEvent(Platform& platform, const SDL_Event& event) {
+  {
     switch (input_->Handle(event, platform.keyBuffer)) {
       case WindowRequest::kClose: End();
       case WindowRequest::kToggleFullscreen: video_->ToggleFullscreen(); break;
@@ -94,18 +106,50 @@ void SdlWindowBackend::Pump(Platform& platform) {
         video_->Redraw();
         framePeriod_ = ToDuration(video_->FramePeriod());
         break;
+      case WindowRequest::kVolumeDown:
+      case WindowRequest::kVolumeUp:
+      case WindowRequest::kMute:
       case WindowRequest::kNone: break;
     }
   }
-  input_->Repeat(SDL_GetTicks(), platform.keyBuffer);
+}
+
+SdlWindowBackend::Clock::duration SdlWindowBackend::HoldWhileAway(Platform& platform) {
+  const Clock::time_point start = Clock::now();
+  // What was played so far is on disk while the player is away.
+  if (recorder_) recorder_->Flush();
+  auto overlay = std::make_unique<WindowOverlay>();
+  DrawHeldOverlay(*overlay);
+  video_->SetOverlay(overlay->data());
+  while (input_->Away()) {
+    video_->Present(platform);
+    SDL_Event event;
+    if (SDL_WaitEventTimeout(&event, kHeldWakeMs) != 0) HandleEvent(platform, event);
+  }
+  video_->SetOverlay(nullptr);
+  const Clock::time_point now = Clock::now();
+  nextFrame_ = lastPump_ = lastLook_ = now;
+  return now - start;
 }
 
 void SdlWindowBackend::WaitUntil(Platform& platform, Clock::time_point deadline) {
   for (;;) {
     Clock::time_point now = Clock::now();
+    if (now - lastLook_ > kStall) {
+      // The time the program did not run is taken out of the game's clock.
+      deadline += now - lastLook_;
+      nextPass_ += now - lastLook_;
+    }
+    lastLook_ = now;
     if (now - lastPump_ >= kPumpGap) {
       Pump(platform);
       lastPump_ = now;
+    }
+    if (input_->Away()) {
+      const Clock::duration held = HoldWhileAway(platform);
+      deadline += held;
+      nextPass_ += held;
+      continue;
     }
     if (now >= nextFrame_) {
       // Never more often than the display refreshes; with vsync the frame
@@ -178,7 +222,9 @@ std::string SdlWindowBackend::WaitKey(Platform& platform) {
     key = entry.key;
     if (--entry.count <= 0) replay_->pop_front();
   } else {
+    input_->SetTyping(true);
     while (platform.keyBuffer.Empty()) WaitUntil(platform, Clock::now() + kLongestSleep);
+    input_->SetTyping(false);
     key = platform.keyBuffer.Pop();
   }
   Record(key);

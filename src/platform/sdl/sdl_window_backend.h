@@ -54,6 +54,11 @@ class SdlWindowBackend : public Backend {
   using Clock = std::chrono::steady_clock;
   // Handles the waiting events: keys into the buffer, window requests.
   void Pump(Platform& platform);
+  void HandleEvent(Platform& platform, const SDL_Event& event);
+  // While the window is away the game's clock stands still: no pass runs
+  // and nothing is recorded until the player comes back. Returns the time
+  // the game was held.
+  Clock::duration HoldWhileAway(Platform& platform);
   // Sleeps until `deadline`, pumping events and presenting frames meanwhile.
   void WaitUntil(Platform& platform, Clock::time_point deadline);
   // The time the game lost in a wait is not made up by hurrying passes.
@@ -77,6 +82,7 @@ class SdlWindowBackend : public Backend {
   Clock::time_point lastClockRead_;
   Clock::time_point lastPump_;
   Clock::time_point lastPassWake_;
+  Clock::time_point lastLook_;  // the last time WaitUntil looked at the clock
   bool seedNoted_ = false;
 };
 
