@@ -12,7 +12,7 @@ desktop_available || exit 0
 start_desktop || { echo "FAIL: no virtual display could be started" >&2; exit 1; }
 trap 'stop_desktop; rm -rf "$WORK"' EXIT
 
-"$VORDIX" --record rec.txt --seed 5 --scale 2 >out.txt 2>err.txt &
+timeout 120 "$VORDIX" --record rec.txt --seed 5 --scale 2 >out.txt 2>err.txt &
 GAME=$!
 WINDOW=$(game_window)
 [ -n "$WINDOW" ] || { fail "the game's window never showed"; exit 1; }

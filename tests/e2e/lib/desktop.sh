@@ -18,29 +18,28 @@ desktop_available() {
 # start_desktop: a virtual display of its own with openbox on it; sets
 # DISPLAY. stop_desktop ends both.
 start_desktop() {
-  local number
-  for number in $(seq 90 140); do
-    [ -e "/tmp/.X11-unix/X$number" ] || [ -e "/tmp/.X$number-lock" ] && continue
-    Xvfb ":$number" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
-    XVFB_PID=$!
-    export DISPLAY=":$number"
-    local tries
-    for tries in $(seq 50); do
-      xdotool getmouselocation >/dev/null 2>&1 && break
-      kill -0 $XVFB_PID 2>/dev/null || break
-      sleep 0.1
-    done
-    if kill -0 $XVFB_PID 2>/dev/null; then
-      openbox >/dev/null 2>&1 &
-      OPENBOX_PID=$!
-      sleep 1
-      export SDL_AUDIODRIVER=dummy
-      # The player's folders are the test's own.
-      export XDG_CONFIG_HOME="$WORK/config" XDG_DATA_HOME="$WORK/data" XDG_PICTURES_DIR="$WORK/pictures"
-      return 0
-    fi
+  # The server picks a free display itself and tells its number.
+  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$WORK/display.txt" >/dev/null 2>&1 &
+  XVFB_PID=$!
+  local tries
+  for tries in $(seq 100); do
+    [ -s "$WORK/display.txt" ] && break
+    kill -0 $XVFB_PID 2>/dev/null || return 1
+    sleep 0.1
   done
-  return 1
+  [ -s "$WORK/display.txt" ] || return 1
+  export DISPLAY=":$(head -1 "$WORK/display.txt")"
+  openbox >/dev/null 2>&1 &
+  OPENBOX_PID=$!
+  # openbox is up once it has claimed the screen.
+  for tries in $(seq 50); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+    sleep 0.1
+  done
+  export SDL_AUDIODRIVER=dummy
+  # The player's folders are the test's own.
+  export XDG_CONFIG_HOME="$WORK/config" XDG_DATA_HOME="$WORK/data" XDG_PICTURES_DIR="$WORK/pictures"
+  return 0
 }
 stop_desktop() {
   [ -n "${OPENBOX_PID:-}" ] && kill "$OPENBOX_PID" 2>/dev/null
@@ -48,8 +47,20 @@ stop_desktop() {
   wait 2>/dev/null
 }
 
-# game_window: the window id of the game, once it is shown (at most 20 s).
-game_window() { timeout 20 xdotool search --sync --onlyvisible --name '^vordix$' 2>/dev/null | head -1; }
+# game_window: the window id of the game, once it is shown and has stayed for
+# half a second (the game may open its window twice on start).
+game_window() {
+  local tries id
+  for tries in $(seq 40); do
+    id=$(xdotool search --onlyvisible --name '^vordix$' 2>/dev/null | tail -1)
+    if [ -n "$id" ]; then
+      sleep 0.5
+      xdotool getwindowname "$id" >/dev/null 2>&1 && { echo "$id"; return 0; }
+    fi
+    sleep 0.5
+  done
+  return 1
+}
 
 # focus WINDOW: raises the window and gives it the focus, as a click would.
 focus() {
