@@ -76,6 +76,7 @@ SdlWindowBackend::SdlWindowBackend(const WindowSettings& settings, std::string& 
   if (!warning.empty()) std::fprintf(stderr, "vordix: %s\n", warning.c_str());
   input_ = std::make_unique<SdlInput>(!replay_.has_value());
   framePeriod_ = ToDuration(video_->FramePeriod());
+  trace_.Period(video_->FramePeriod());
   nextPass_ = nextFrame_ = lastClockRead_ = lastPump_ = lastPassWake_ = Clock::now();
 }
 
@@ -110,7 +111,8 @@ void SdlWindowBackend::WaitUntil(Platform& platform, Clock::time_point deadline)
     if (now >= nextFrame_) {
       // Never more often than the display refreshes; with vsync the frame
       // goes out in step with it.
-      video_->Present(platform);
+      const bool presented = video_->Present(platform);
+      if (trace_.On()) trace_.Frame(presented, platform.screen.data(), static_cast<int>(platform.screen.size()));
       now = Clock::now();
       nextFrame_ = now + framePeriod_;
     }
@@ -162,6 +164,7 @@ std::string SdlWindowBackend::PollKey(Platform& platform) {
     if (--entry.count <= 0) replay_->pop_front();
   } else {
     key = platform.keyBuffer.Pop();
+    if (!key.empty()) trace_.Key();
   }
   Record(key);
   return key;

@@ -14,6 +14,7 @@
 #include "app/key_recorder.h"
 #include "platform/backend.h"
 #include "platform/headless_backend.h"
+#include "platform/sdl/frame_trace.h"
 #include "platform/sdl/sdl_input.h"
 #include "platform/sdl/sdl_speaker.h"
 #include "platform/sdl/sdl_video.h"
@@ -69,6 +70,7 @@ class SdlWindowBackend : public Backend {
   std::unique_ptr<SdlInput> input_;
   std::unique_ptr<KeyRecorder> recorder_;
   std::optional<std::deque<ScriptEntry>> replay_;
+  FrameTrace trace_;
   Clock::duration passPeriod_;
   double stepSeconds_;
   Clock::duration framePeriod_;
