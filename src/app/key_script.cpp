@@ -8,7 +8,7 @@
 #include <system_error>
 
 #include "app/code_page.h"
-#include "app/decimal.h"
+#include "platform/decimal.h"
 
 namespace vordix {
 namespace {
