@@ -7,6 +7,8 @@
 
 #include <chrono>
 
+#include "platform/backend.h"
+
 namespace vordix {
 
 // The services a wait needs; the window gives the real ones, a test a clock
@@ -25,11 +27,6 @@ class PaceHooks {
   virtual void Present() = 0;
 };
 
-// What a poll is to the clock.
-enum class PollKind {
-  kPass,     // a pass of the main loop (and the title's and table's polls)
-  kKeyPoll,  // a poll of the pause loop, which is no pass
-};
 
 class WindowPace {
  public:
