@@ -12,6 +12,7 @@
 #include "platform/program_end.h"
 #include "platform/sdl/pace.h"
 #include "platform/sdl/speaker_wave.h"
+#include "platform/sdl/window_notes.h"
 
 namespace vordix {
 namespace {
@@ -23,6 +24,8 @@ constexpr auto kLongestSleep = std::chrono::milliseconds(10);
 // Reading the clock again within this time first sleeps it away: the game
 // polls the clock in a loop when it waits for it to change.
 constexpr auto kClockReadGap = std::chrono::milliseconds(1);
+// While held, the window wakes this often to look at its events.
+constexpr int kHeldWakeMs = 100;
 // A replayed line of typing shows one key at a time, as if typed.
 constexpr auto kReplayTypingGap = std::chrono::milliseconds(120);
 
@@ -93,8 +96,28 @@ void SdlWindowBackend::Handle(Platform& platform, const SDL_Event& event) {
       video_->Redraw();
       pace_.SetFramePeriod(ToDuration(video_->FramePeriod()));
       break;
+    case WindowRequest::kVolumeDown:
+    case WindowRequest::kVolumeUp:
+    case WindowRequest::kMute:
     case WindowRequest::kNone: break;
   }
+}
+
+SdlWindowBackend::Clock::duration SdlWindowBackend::HoldWhileAway(Platform& platform) {
+  if (!input_->Away()) return {};
+  const Clock::time_point start = Clock::now();
+  // What was played so far is on disk while the player is away.
+  if (recorder_) recorder_->Flush();
+  auto overlay = std::make_unique<WindowOverlay>();
+  DrawHeldOverlay(*overlay);
+  video_->SetOverlay(overlay->data());
+  while (input_->Away()) {
+    video_->Present(platform);
+    SDL_Event event;
+    if (SDL_WaitEventTimeout(&event, kHeldWakeMs) != 0) Handle(platform, event);
+  }
+  video_->SetOverlay(nullptr);
+  return Clock::now() - start;
 }
 
 class SdlWindowBackend::Hooks : public PaceHooks {
@@ -117,6 +140,7 @@ class SdlWindowBackend::Hooks : public PaceHooks {
     return false;
   }
   bool Pump() override { return window_.Pump(platform_); }
+  Clock::duration HoldWhileAway() override { return window_.HoldWhileAway(platform_); }
   void Present() override { window_.Present(platform_); }
 
  private:
@@ -202,7 +226,9 @@ std::string SdlWindowBackend::WaitKey(Platform& platform) {
     key = entry.key;
     if (--entry.count <= 0) replay_->pop_front();
   } else {
+    input_->SetTyping(true);
     while (platform.keyBuffer.Empty()) WaitUntil(platform, Clock::now() + kLongestSleep);
+    input_->SetTyping(false);
     key = platform.keyBuffer.Pop();
   }
   Record(key);
