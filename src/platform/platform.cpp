@@ -11,12 +11,7 @@ Platform::Platform(std::unique_ptr<Backend> backend)
 
 // A file still open for writing was never finished: its temporary goes and
 // the file it was to replace stays as it was.
-Platform::~Platform() {
-  if (!writeStream_.is_open()) return;
-  writeStream_.close();
-  std::error_code ignored;
-  std::filesystem::remove(writeTemporary_, ignored);
-}
+Platform::~Platform() { AbandonSave(save_); }
 
 int RoundHalfEvenOfFraction(float value) {
   if (!std::isfinite(value)) return value > 0 ? 1 << 30 : -(1 << 30);

@@ -19,6 +19,8 @@
 #include <vector>
 
 #include "platform/backend.h"
+#include "platform/file_lock.h"
+#include "platform/file_save.h"
 #include "platform/font.h"
 #include "platform/image_block.h"
 #include "platform/key_buffer.h"
@@ -112,11 +114,17 @@ class Platform {
   // The next item read as a decimal number.
   float ReadNumberItem();
   // The file is replaced only when it is closed, so that an interrupted
-  // write never leaves it empty or half-written.
+  // write never leaves it empty or half-written (see FileSave).
   void OpenTextForWriting(std::string_view name);
   void WriteLine(std::string_view text);
   void CloseFile();
   bool FileExists(std::string_view name) const;
+  // Where the file of that name is: in `directory`, found whatever the
+  // letter case of its name (see FindFile).
+  std::filesystem::path FilePath(std::string_view name) const;
+  // Keeps other copies of the game from the file until the lock goes, for a
+  // read, change and write back that must not be mixed with theirs.
+  FileLock LockFile(std::string_view name) const { return FileLock(FilePath(name)); }
 
   std::filesystem::path directory{"."};
   // When set, start-up seeds the random generator with this value instead of
@@ -148,9 +156,7 @@ class Platform {
   std::string textData_;
   std::size_t textPosition_ = 0;
   bool textOpen_ = false;
-  std::ofstream writeStream_;
-  std::filesystem::path writeTarget_;
-  std::filesystem::path writeTemporary_;
+  FileSave save_;
 };
 
 // Index rounding of a screen coordinate or colour: nearest, halves to even.
