@@ -194,7 +194,7 @@ void SdlWindowBackend::End() {
   EndProgram(0);
 }
 
-std::string SdlWindowBackend::PollKey(Platform& platform) { return Poll(platform, PollKind::kPass); }
+std::string SdlWindowBackend::PollKey(Platform& platform) { return Poll(platform, platform.pollKind()); }
 
 std::string SdlWindowBackend::Poll(Platform& platform, PollKind kind) {
   NoteSeed(platform, std::nullopt);
