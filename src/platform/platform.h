@@ -148,6 +148,7 @@ class Platform {
   std::string textData_;
   std::size_t textPosition_ = 0;
   bool textOpen_ = false;
+  std::string textName_;  // the file read, for the detail of an error
   std::ofstream writeStream_;
   std::filesystem::path writeTarget_;
   std::filesystem::path writeTemporary_;

@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cfloat>
 #include <cmath>
 #include <iterator>
@@ -32,23 +33,31 @@ bool SyncPath(const std::filesystem::path& path, int flags) {
   return ::close(fd) == 0 && synced;
 }
 
+// The file as the player would look for it, and the system's reason.
+std::string Detail(const std::filesystem::path& file, int error) {
+  return FileErrorDetail(file.lexically_normal().string(), error);
+}
+
 }  // namespace
 
 void Platform::OpenTextForReading(std::string_view name) {
   CloseFile();
-  if (!FileExists(name)) FatalError("File not found");
-  std::ifstream in(directory / std::string(name), std::ios::binary);
-  if (!in) FatalError("Path/File access error");
+  const std::filesystem::path file = directory / std::string(name);
+  if (!FileExists(name)) FatalError("File not found", Detail(file, ENOENT));
+  errno = 0;
+  std::ifstream in(file, std::ios::binary);
+  if (!in) FatalError("Path/File access error", Detail(file, errno != 0 ? errno : EACCES));
   textData_.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   textPosition_ = 0;
   textOpen_ = true;
+  textName_ = file.lexically_normal().string();
 }
 
 std::string Platform::ReadItem() {
   const std::string& data = textData_;
   std::size_t& at = textPosition_;
   while (at < data.size() && Blank(data[at])) ++at;
-  if (at >= data.size()) FatalError("Input past end of file");
+  if (at >= data.size()) FatalError("Input past end of file", textName_ + ": it ends before every item was read");
 
   std::string item;
   if (data[at] == '"') {
@@ -109,11 +118,14 @@ void Platform::OpenTextForWriting(std::string_view name) {
   writeTemporary_ += ".tmp";
   std::error_code ignored;
   std::filesystem::remove(writeTemporary_, ignored);  // left by an interrupted run
+  errno = 0;
   writeStream_.open(writeTemporary_, std::ios::binary | std::ios::trunc);
   if (!writeStream_) {
+    const int error = errno != 0 ? errno : EACCES;
+    const std::filesystem::path temporary = writeTemporary_;
     writeTarget_.clear();
     writeTemporary_.clear();
-    FatalError("Path/File access error");
+    FatalError("Path/File access error", Detail(temporary, error));
   }
 }
 
@@ -130,10 +142,13 @@ void Platform::CloseFile() {
   textPosition_ = 0;
   textOpen_ = false;
   if (!writeStream_.is_open()) return;
+  errno = 0;
   writeStream_.flush();
   bool ok = writeStream_.good();
   writeStream_.close();
   ok = ok && !writeStream_.fail() && SyncPath(writeTemporary_, O_WRONLY);
+  const int writeError = errno != 0 ? errno : ENOSPC;
+  const std::filesystem::path target = writeTarget_;
   std::error_code error;
   if (ok) std::filesystem::rename(writeTemporary_, writeTarget_, error);
   if (ok && !error) {
@@ -145,8 +160,8 @@ void Platform::CloseFile() {
   }
   writeTarget_.clear();
   writeTemporary_.clear();
-  if (!ok) FatalError("Disk full");
-  if (error) FatalError("Path/File access error");
+  if (!ok) FatalError("Disk full", Detail(target, writeError));
+  if (error) FatalError("Path/File access error", Detail(target, error.value()));
 }
 
 }  // namespace vordix
