@@ -7,40 +7,16 @@ VORDIX=$1
 DATA_DIR=$2
 TESTS_DIR=$3
 
-if [ "${4:-}" != "--inside" ]; then
-  if env -u DISPLAY -u WAYLAND_DISPLAY "$VORDIX" 2>&1 | grep -q "this build has no window"; then
-    echo "desktop_error_screen: this build has no window, skipped"
+if env -u DISPLAY -u WAYLAND_DISPLAY "$VORDIX" 2>&1 | grep -q "this build has no window"; then
+  echo "desktop_error_screen: this build has no window, skipped"
+  exit 0
+fi
+for tool in Xvfb xdotool openbox; do
+  if ! command -v "$tool" >/dev/null; then
+    echo "desktop_error_screen: no $tool, skipped"
     exit 0
   fi
-  for tool in xvfb-run xdotool openbox; do
-    if ! command -v "$tool" >/dev/null; then
-      echo "desktop_error_screen: no $tool, skipped"
-      exit 0
-    fi
-  done
-  exec timeout 300 xvfb-run -a -s "-screen 0 1024x768x24" bash "$0" "$VORDIX" "$DATA_DIR" "$TESTS_DIR" --inside
-fi
-
-# Under the virtual display, with a window manager for the focus.
-WORK=$(mktemp -d)
-GAME=
-WM=
-cleanup() {
-  [ -n "$GAME" ] && kill "$GAME" 2>/dev/null
-  [ -n "$WM" ] && kill "$WM" 2>/dev/null
-  rm -rf "$WORK"
-}
-trap cleanup EXIT
-cd "$WORK" || exit 1
-export HOME="$WORK/home" SDL_AUDIODRIVER=dummy
-mkdir -p "$HOME"
-FAILURES=0
-fail() {
-  echo "FAIL: $*" >&2
-  FAILURES=$((FAILURES + 1))
-}
-openbox >/dev/null 2>&1 &
-WM=$!
+done
 
 # waits_for SECONDS COMMAND...: true once the command succeeds.
 waits_for() {
@@ -53,6 +29,35 @@ waits_for() {
   done
   return 1
 }
+
+# A virtual display of our own (Xvfb picks a free number and tells it), with
+# a window manager for the focus.
+WORK=$(mktemp -d)
+GAME=
+WM=
+XVFB=
+cleanup() {
+  [ -n "$GAME" ] && kill "$GAME" 2>/dev/null
+  [ -n "$WM" ] && kill "$WM" 2>/dev/null
+  [ -n "$XVFB" ] && kill "$XVFB" 2>/dev/null
+  rm -rf "$WORK"
+}
+trap cleanup EXIT
+cd "$WORK" || exit 1
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>display.txt 2>/dev/null &
+XVFB=$!
+export HOME="$WORK/home" SDL_AUDIODRIVER=dummy
+mkdir -p "$HOME"
+FAILURES=0
+fail() {
+  echo "FAIL: $*" >&2
+  FAILURES=$((FAILURES + 1))
+}
+waits_for 20 test -s display.txt || { echo "FAIL: no virtual display" >&2; exit 1; }
+export DISPLAY=":$(head -n 1 display.txt)"
+openbox >/dev/null 2>&1 &
+WM=$!
+
 running() { kill -0 "$GAME" 2>/dev/null; }
 
 # The title picture's data ends without its end code: "Illegal function call"
@@ -62,8 +67,7 @@ cp "$DATA_DIR"/vordix2.dat "$DATA_DIR"/highscor.dat .
 "$VORDIX" --scale 2 >out.txt 2>err.txt &
 GAME=$!
 waits_for 30 grep -q 'Illegal function call' err.txt || fail "no message on stderr: $(cat err.txt)"
-window=$(xdotool search --sync --onlyvisible --class vordix 2>/dev/null | head -n 1)
-[ -n "$window" ] || window=$(xdotool search --onlyvisible --name vordix 2>/dev/null | head -n 1)
+window=$(timeout 20 xdotool search --sync --onlyvisible --name vordix 2>/dev/null | head -n 1)
 [ -n "$window" ] || fail "no window"
 sleep 3
 running || fail "the window closed without a key"
