@@ -103,7 +103,7 @@ TEST(ErrorDetail, NamesTheFileAndTheSystemsReason) {
        },
        "Input past end of file", folder + "short.dat: it ends before every item was read"},
       {"no such folder", [&] { p.OpenTextForWriting("nowhere/highscor.dat"); }, "Path/File access error",
-       folder + "nowhere/highscor.dat.tmp: " + std::strerror(ENOENT)},
+       folder + "nowhere/highscor.dat: " + std::strerror(ENOENT)},
       {"a folder in the way",
        [&] {
          p.OpenTextForWriting("folder.dat");

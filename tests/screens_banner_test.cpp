@@ -97,7 +97,7 @@ TEST_P(PauseKeysTest, OnlyEnterResumes) {
   backend->QueueKey("x");  // beyond the Enter: left for the game
   game.PressedKey = "P";
   PauseGame(game);
-  EXPECT_EQ(backend->polls, static_cast<long>(c.keys.size()));
+  EXPECT_EQ(backend->polls, static_cast<std::int64_t>(c.keys.size()));
   EXPECT_EQ(game.PauseKey, "\r");
   EXPECT_EQ(game.PressedKey, "P");
   EXPECT_EQ(backend->Remaining(), 1);
@@ -144,6 +144,33 @@ INSTANTIATE_TEST_SUITE_P(Polls, PauseBlinkTest,
                          ::testing::Values(BlinkCase{0, 0, 1, 1}, BlinkCase{0, 498, 1, 499}, BlinkCase{0, 499, 2, 0},
                                            BlinkCase{0, 1000, 3, 1}, BlinkCase{498, 3, 2, 2},
                                            BlinkCase{499, 0, 2, 0}));
+
+// The pause's polls are polls of the keyboard alone, which a backend that
+// runs in real time paces faster than passes; every other poll is a pass.
+TEST(PauseKeyPolls, ThePauseLoopPollsAsKeyPollsAndThePassAfterItAsAPass) {
+  class KindsBackend : public HeadlessBackend {
+   public:
+    std::string PollKey(Platform& platform) override {
+      kinds.push_back(platform.pollKind());
+      return HeadlessBackend::PollKey(platform);
+    }
+    std::vector<PollKind> kinds;
+  };
+  auto* backend = new KindsBackend;
+  backend->QueueWait(600);
+  backend->QueueKey("\r");
+  backend->QueueKey("p");
+  Platform p{std::unique_ptr<Backend>(backend)};
+  p.SetGraphicsMode();
+  Game game(p);
+  PauseGame(game);
+  ASSERT_EQ(backend->kinds.size(), 601u);
+  for (PollKind kind : backend->kinds) ASSERT_EQ(kind, PollKind::kKeyPoll);
+  EXPECT_EQ(game.BlinkPolls, 101) << "the counts are those of the rules";
+  EXPECT_EQ(p.PollKey(), "p");
+  EXPECT_EQ(backend->kinds.back(), PollKind::kPass);
+  EXPECT_EQ(p.pollKind(), PollKind::kPass);
+}
 
 }  // namespace
 }  // namespace vordix

@@ -1,6 +1,6 @@
 #include "platform/headless_backend.h"
 
-#include <climits>
+#include <cstdint>
 #include <cmath>
 
 #include "platform/platform.h"
@@ -10,11 +10,11 @@ namespace vordix {
 
 HeadlessBackend::HeadlessBackend(std::vector<ScriptEntry> script) : script_(script.begin(), script.end()) {}
 
-void HeadlessBackend::QueueKey(std::string key, long count) {
+void HeadlessBackend::QueueKey(std::string key, std::int64_t count) {
   if (count > 0) script_.push_back({false, std::move(key), count});
 }
 
-void HeadlessBackend::QueueWait(long polls) {
+void HeadlessBackend::QueueWait(std::int64_t polls) {
   if (polls > 0) script_.push_back({true, {}, polls});
 }
 
@@ -22,10 +22,10 @@ void HeadlessBackend::QueueText(std::string_view text) {
   for (char c : text) QueueKey(std::string(1, c));
 }
 
-long HeadlessBackend::Remaining() const {
-  long total = 0;
+std::int64_t HeadlessBackend::Remaining() const {
+  std::int64_t total = 0;
   for (const auto& entry : script_) {
-    if (entry.count > LONG_MAX - total) return LONG_MAX;
+    if (entry.count > INT64_MAX - total) return INT64_MAX;
     total += entry.count;
   }
   return total;

@@ -17,7 +17,7 @@ namespace vordix {
 struct ScriptEntry {
   bool wait = false;
   std::string key;
-  long count = 1;
+  std::int64_t count = 1;  // up to 9223372036854775807 on every machine
 };
 
 class HeadlessBackend : public Backend {
@@ -26,11 +26,11 @@ class HeadlessBackend : public Backend {
   explicit HeadlessBackend(std::vector<ScriptEntry> script);
 
   // Adds entries at the end of the script.
-  void QueueKey(std::string key, long count = 1);
-  void QueueWait(long polls);
+  void QueueKey(std::string key, std::int64_t count = 1);
+  void QueueWait(std::int64_t polls);
   void QueueText(std::string_view text);  // one key per character
   // Entries not used yet (keys and waits, counted one by one).
-  long Remaining() const;
+  std::int64_t Remaining() const;
 
   std::string PollKey(Platform& platform) override;
   std::string WaitKey(Platform& platform) override;
@@ -41,9 +41,9 @@ class HeadlessBackend : public Backend {
   // What happened, for tests and tools.
   std::vector<Note> notes;      // every note played, in order
   std::ostream* soundLog = nullptr;  // one line per note when set
-  long polls = 0;               // PollKey calls
+  std::int64_t polls = 0;       // PollKey calls
   long long busySteps = 0;      // steps of all busy waits
-  long clockReads = 0;          // SecondsSinceMidnight calls
+  std::int64_t clockReads = 0;  // SecondsSinceMidnight calls
 
  private:
   std::deque<ScriptEntry> script_;

@@ -1,9 +1,7 @@
 // Text files: items read from a file taken whole into memory, and lines
-// written to a temporary file that replaces the real one only when it is
-// closed, complete and on the disk.
-#include <fcntl.h>
-#include <unistd.h>
-
+// gathered in memory that replace the real file only when it is closed (see
+// FileSave).
+#include <algorithm>
 #include <cerrno>
 #include <cfloat>
 #include <cmath>
@@ -25,14 +23,6 @@ void SkipLineEnd(const std::string& data, std::size_t& at) {
   if (at < data.size() && data[at] == '\n') ++at;
 }
 
-// Flushes a file's data to the disk; false when that fails.
-bool SyncPath(const std::filesystem::path& path, int flags) {
-  const int fd = ::open(path.c_str(), flags);
-  if (fd < 0) return false;
-  const bool synced = ::fsync(fd) == 0;
-  return ::close(fd) == 0 && synced;
-}
-
 // The file as the player would look for it, and the system's reason.
 std::string Detail(const std::filesystem::path& file, int error) {
   return FileErrorDetail(file.lexically_normal().string(), error);
@@ -42,15 +32,15 @@ std::string Detail(const std::filesystem::path& file, int error) {
 
 void Platform::OpenTextForReading(std::string_view name) {
   CloseFile();
-  const std::filesystem::path file = directory / std::string(name);
+  const std::filesystem::path file = FilePath(name);
   if (!FileExists(name)) FatalError("File not found", Detail(file, ENOENT));
   errno = 0;
   std::ifstream in(file, std::ios::binary);
   if (!in) FatalError("Path/File access error", Detail(file, errno != 0 ? errno : EACCES));
+  textName_ = file.lexically_normal().string();
   textData_.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   textPosition_ = 0;
   textOpen_ = true;
-  textName_ = file.lexically_normal().string();
 }
 
 std::string Platform::ReadItem() {
@@ -61,9 +51,10 @@ std::string Platform::ReadItem() {
 
   std::string item;
   if (data[at] == '"') {
-    // To the closing quote; a quote left open ends with its line.
+    // To the closing quote, across line ends; a quote never closed runs to
+    // the end of the file.
     const std::size_t start = ++at;
-    while (at < data.size() && data[at] != '"' && !LineEnd(data[at])) ++at;
+    at = std::min(data.find('"', at), data.size());
     item = data.substr(start, at - start);
     if (at < data.size() && data[at] == '"') ++at;
     while (at < data.size() && Blank(data[at])) ++at;
@@ -113,26 +104,19 @@ float Platform::ReadNumberItem() {
 
 void Platform::OpenTextForWriting(std::string_view name) {
   CloseFile();
-  writeTarget_ = directory / std::string(name);
-  writeTemporary_ = writeTarget_;
-  writeTemporary_ += ".tmp";
+  const std::filesystem::path target = FilePath(name);
+  // The one temporary name of older versions, left behind by a killed run.
+  std::filesystem::path old = target;
+  old += ".tmp";
   std::error_code ignored;
-  std::filesystem::remove(writeTemporary_, ignored);  // left by an interrupted run
-  errno = 0;
-  writeStream_.open(writeTemporary_, std::ios::binary | std::ios::trunc);
-  if (!writeStream_) {
-    const int error = errno != 0 ? errno : EACCES;
-    const std::filesystem::path temporary = writeTemporary_;
-    writeTarget_.clear();
-    writeTemporary_.clear();
-    FatalError("Path/File access error", Detail(temporary, error));
-  }
+  std::filesystem::remove(old, ignored);
+  if (!BeginSave(save_, target)) FatalError("Path/File access error", Detail(target, save_.error));
 }
 
 void Platform::WriteLine(std::string_view text) {
-  if (!writeStream_.is_open()) FatalError("Bad file mode");
-  writeStream_.write(text.data(), static_cast<std::streamsize>(text.size()));
-  writeStream_.write("\r\n", 2);
+  if (save_.fd < 0) FatalError("Bad file mode");
+  save_.data.append(text);
+  save_.data.append("\r\n");
 }
 
 // A file being written replaces its target only when every byte of it has
@@ -141,27 +125,16 @@ void Platform::CloseFile() {
   textData_.clear();
   textPosition_ = 0;
   textOpen_ = false;
-  if (!writeStream_.is_open()) return;
-  errno = 0;
-  writeStream_.flush();
-  bool ok = writeStream_.good();
-  writeStream_.close();
-  ok = ok && !writeStream_.fail() && SyncPath(writeTemporary_, O_WRONLY);
-  const int writeError = errno != 0 ? errno : ENOSPC;
-  const std::filesystem::path target = writeTarget_;
-  std::error_code error;
-  if (ok) std::filesystem::rename(writeTemporary_, writeTarget_, error);
-  if (ok && !error) {
-    const std::filesystem::path folder = writeTarget_.has_parent_path() ? writeTarget_.parent_path() : ".";
-    SyncPath(folder, O_RDONLY | O_DIRECTORY);  // makes the rename itself last
-  } else {
-    std::error_code ignored;
-    std::filesystem::remove(writeTemporary_, ignored);
+  if (save_.fd < 0) return;
+  const std::filesystem::path target = save_.target;
+  switch (FinishSave(save_)) {
+    case SaveResult::kSaved:
+      return;
+    case SaveResult::kDiskFull:
+      FatalError("Disk full", Detail(target, save_.error));
+    case SaveResult::kAccessError:
+      FatalError("Path/File access error", Detail(target, save_.error));
   }
-  writeTarget_.clear();
-  writeTemporary_.clear();
-  if (!ok) FatalError("Disk full", Detail(target, writeError));
-  if (error) FatalError("Path/File access error", Detail(target, error.value()));
 }
 
 }  // namespace vordix

@@ -10,7 +10,9 @@
 #include "app/png_writer.h"
 #include "platform/platform.h"
 #include "platform/program_end.h"
+#include "platform/sdl/pace.h"
 #include "platform/sdl/speaker_wave.h"
+#include "platform/sdl/window_notes.h"
 
 namespace vordix {
 namespace {
@@ -19,17 +21,11 @@ using Seconds = std::chrono::duration<double>;
 
 // The longest sleep between two looks at the window's events.
 constexpr auto kLongestSleep = std::chrono::milliseconds(10);
-// Events are looked at no more often than this while the game runs.
-constexpr auto kPumpGap = std::chrono::milliseconds(3);
-// The pass clock wakes the game no more often than this; the passes due
-// meanwhile run one after the other.
-constexpr auto kPassWakeGap = std::chrono::milliseconds(8);
-// When the game falls this far behind its pass clock (a slow frame), it
-// carries on from now rather than rushing through the missed passes.
-constexpr auto kMostLag = std::chrono::milliseconds(50);
 // Reading the clock again within this time first sleeps it away: the game
 // polls the clock in a loop when it waits for it to change.
 constexpr auto kClockReadGap = std::chrono::milliseconds(1);
+// While held, the window wakes this often to look at its events.
+constexpr int kHeldWakeMs = 100;
 // A replayed line of typing shows one key at a time, as if typed.
 constexpr auto kReplayTypingGap = std::chrono::milliseconds(120);
 
@@ -63,63 +59,118 @@ SdlWindowBackend::SdlWindowBackend(const WindowSettings& settings, std::string& 
     : replay_(settings.replay ? std::optional<std::deque<ScriptEntry>>(std::in_place, settings.replay->begin(),
                                                                         settings.replay->end())
                               : std::nullopt),
-      passPeriod_(ToDuration(1.0 / settings.passesPerSecond)),
-      stepSeconds_(settings.stepNanoseconds * 1e-9) {
+      stepSeconds_(settings.stepNanoseconds * 1e-9),
+      pace_(ToDuration(1.0 / settings.passesPerSecond), ToDuration(1.0 / kKeyPollsPerSecond),
+            ToDuration(1.0 / 60), Clock::now()) {
   video_ = std::make_unique<SdlVideo>(settings.video, error);
   if (!video_->Open()) return;
   if (!settings.recordFile.empty()) {
     recorder_ = std::make_unique<KeyRecorder>(settings.recordFile, error);
     if (!recorder_->Open()) return;
   }
-  std::string warning;
-  speaker_ = std::make_unique<SdlSpeaker>(settings.volume, warning);
-  if (!warning.empty()) std::fprintf(stderr, "vordix: %s\n", warning.c_str());
+  volume_ = settings.volume;
   input_ = std::make_unique<SdlInput>(!replay_.has_value());
-  framePeriod_ = ToDuration(video_->FramePeriod());
-  nextPass_ = nextFrame_ = lastClockRead_ = lastPump_ = lastPassWake_ = Clock::now();
+  pace_.SetFramePeriod(ToDuration(video_->FramePeriod()));
+  trace_.Period(video_->FramePeriod());
+  pace_.Resume(Clock::now());
+  lastClockRead_ = Clock::now();
 }
 
 SdlWindowBackend::~SdlWindowBackend() {
   if (recorder_) recorder_->Flush();
 }
 
-void SdlWindowBackend::Pump(Platform& platform) {
+bool SdlWindowBackend::Pump(Platform& platform) {
   SDL_Event event;
-  while (SDL_PollEvent(&event) != 0) {
-    switch (input_->Handle(event, platform.keyBuffer)) {
-      case WindowRequest::kClose: End();
-      case WindowRequest::kToggleFullscreen: video_->ToggleFullscreen(); break;
-      case WindowRequest::kScreenshot: Screenshot(platform); break;
-      case WindowRequest::kRedraw:
-        video_->Redraw();
-        framePeriod_ = ToDuration(video_->FramePeriod());
-        break;
-      case WindowRequest::kNone: break;
-    }
-  }
+  while (SDL_PollEvent(&event) != 0) Handle(platform, event);
   input_->Repeat(SDL_GetTicks(), platform.keyBuffer);
+  return !platform.keyBuffer.Empty();
+}
+
+void SdlWindowBackend::Handle(Platform& platform, const SDL_Event& event) {
+  switch (input_->Handle(event, platform.keyBuffer)) {
+    case WindowRequest::kClose: End();
+    case WindowRequest::kToggleFullscreen: video_->ToggleFullscreen(); break;
+    case WindowRequest::kScreenshot: Screenshot(platform); break;
+    case WindowRequest::kRedraw:
+      video_->Redraw();
+      pace_.SetFramePeriod(ToDuration(video_->FramePeriod()));
+      break;
+    case WindowRequest::kVolumeDown:
+    case WindowRequest::kVolumeUp:
+    case WindowRequest::kMute:
+    case WindowRequest::kNone: break;
+  }
+}
+
+SdlWindowBackend::Clock::duration SdlWindowBackend::HoldWhileAway(Platform& platform) {
+  if (!input_->Away()) return {};
+  const Clock::time_point start = Clock::now();
+  // What was played so far is on disk while the player is away.
+  if (recorder_) recorder_->Flush();
+  auto overlay = std::make_unique<WindowOverlay>();
+  DrawHeldOverlay(*overlay);
+  video_->SetOverlay(overlay->data());
+  while (input_->Away()) {
+    video_->Present(platform);
+    SDL_Event event;
+    if (SDL_WaitEventTimeout(&event, kHeldWakeMs) != 0) Handle(platform, event);
+  }
+  video_->SetOverlay(nullptr);
+  return Clock::now() - start;
+}
+
+class SdlWindowBackend::Hooks : public PaceHooks {
+ public:
+  Hooks(SdlWindowBackend& window, Platform& platform) : window_(window), platform_(platform) {}
+  Time Now() override { return Clock::now(); }
+  bool SleepUntil(Time time) override {
+    // Woken by the window's events, so that a key is seen the moment it is
+    // pressed. (With a controller plugged in SDL would look for events
+    // every millisecond instead; the plain sleep is kinder then.)
+    const auto whole = std::chrono::duration_cast<std::chrono::milliseconds>(time - Clock::now()).count();
+    if (whole >= 1 && SDL_NumJoysticks() == 0) {
+      SDL_Event event;
+      if (SDL_WaitEventTimeout(&event, static_cast<int>(std::min<long long>(whole, 1000))) == 1) {
+        window_.Handle(platform_, event);
+        return window_.Pump(platform_);
+      }
+    }
+    std::this_thread::sleep_until(time);
+    return false;
+  }
+  bool Pump() override { return window_.Pump(platform_); }
+  Clock::duration HoldWhileAway() override { return window_.HoldWhileAway(platform_); }
+  void Present() override { window_.Present(platform_); }
+
+ private:
+  SdlWindowBackend& window_;
+  Platform& platform_;
+};
+
+void SdlWindowBackend::Present(Platform& platform) {
+  // Never more often than the display refreshes; with vsync the frame goes
+  // out in step with it.
+  const bool presented = video_->Present(platform);
+  // The sound device opens once the first picture is out: finding it (or
+  // finding there is none) takes a good part of a tenth of a second.
+  if (presented) OpenSpeaker();
+  if (trace_.On()) trace_.Frame(presented, platform.screen.data(), static_cast<int>(platform.screen.size()));
+}
+
+void SdlWindowBackend::OpenSpeaker() {
+  if (speaker_) return;
+  std::string warning;
+  speaker_ = std::make_unique<SdlSpeaker>(volume_, warning);
+  if (!warning.empty()) std::fprintf(stderr, "vordix: %s\n", warning.c_str());
 }
 
 void SdlWindowBackend::WaitUntil(Platform& platform, Clock::time_point deadline) {
-  for (;;) {
-    Clock::time_point now = Clock::now();
-    if (now - lastPump_ >= kPumpGap) {
-      Pump(platform);
-      lastPump_ = now;
-    }
-    if (now >= nextFrame_) {
-      // Never more often than the display refreshes; with vsync the frame
-      // goes out in step with it.
-      video_->Present(platform);
-      now = Clock::now();
-      nextFrame_ = now + framePeriod_;
-    }
-    if (now >= deadline) return;
-    std::this_thread::sleep_until(std::min({deadline, nextFrame_, now + kLongestSleep}));
-  }
+  Hooks hooks(*this, platform);
+  pace_.WaitUntil(hooks, deadline);
 }
 
-void SdlWindowBackend::ResumePasses() { nextPass_ = std::max(nextPass_, Clock::now()); }
+void SdlWindowBackend::ResumePasses() { pace_.Resume(Clock::now()); }
 
 void SdlWindowBackend::NoteSeed(const Platform& platform, std::optional<float> clockValue) {
   if (seedNoted_) return;
@@ -141,19 +192,12 @@ void SdlWindowBackend::End() {
   EndProgram(0);
 }
 
-std::string SdlWindowBackend::PollKey(Platform& platform) {
+std::string SdlWindowBackend::PollKey(Platform& platform) { return Poll(platform, platform.pollKind()); }
+
+std::string SdlWindowBackend::Poll(Platform& platform, PollKind kind) {
   NoteSeed(platform, std::nullopt);
-  const Clock::time_point now = Clock::now();
-  if (nextPass_ + kMostLag < now) nextPass_ = now;
-  if (nextPass_ > now) {
-    // Passes that fall due close together run together: the game sleeps at
-    // most once every few milliseconds, well within a frame.
-    WaitUntil(platform, std::max(nextPass_, lastPassWake_ + kPassWakeGap));
-    lastPassWake_ = Clock::now();
-  } else {
-    WaitUntil(platform, now);
-  }
-  nextPass_ += passPeriod_;
+  Hooks hooks(*this, platform);
+  pace_.Poll(hooks, kind);
   std::string key;
   if (replay_) {
     if (replay_->empty()) End();
@@ -162,6 +206,10 @@ std::string SdlWindowBackend::PollKey(Platform& platform) {
     if (--entry.count <= 0) replay_->pop_front();
   } else {
     key = platform.keyBuffer.Pop();
+    if (!key.empty()) {
+      pace_.KeyRead();
+      trace_.Key();
+    }
   }
   Record(key);
   return key;
@@ -178,7 +226,9 @@ std::string SdlWindowBackend::WaitKey(Platform& platform) {
     key = entry.key;
     if (--entry.count <= 0) replay_->pop_front();
   } else {
+    input_->SetTyping(true);
     while (platform.keyBuffer.Empty()) WaitUntil(platform, Clock::now() + kLongestSleep);
+    input_->SetTyping(false);
     key = platform.keyBuffer.Pop();
   }
   Record(key);
@@ -193,6 +243,7 @@ void SdlWindowBackend::BusyWait(Platform& platform, long steps) {
 
 void SdlWindowBackend::PlayNote(Platform& platform, const Note& note) {
   const Clock::time_point start = Clock::now();
+  OpenSpeaker();
   speaker_->Sound(note);
   WaitUntil(platform, start + ToDuration(TicksToSeconds(note.toneTicks) + TicksToSeconds(note.silenceTicks)));
   ResumePasses();

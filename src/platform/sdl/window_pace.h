@@ -1,0 +1,72 @@
+// When things happen in the window: the game's polls on their own clock (a
+// pass of the main loop every 1/500 s, the pause's key polls faster), the
+// frames on a fixed grid at the display's rate, and the polls that fall due
+// within a frame run together right before it goes out, so that the game
+// wakes once a frame and every frame shows the polls of its time.
+#pragma once
+
+#include <chrono>
+
+#include "platform/backend.h"
+
+namespace vordix {
+
+// The services a wait needs; the window gives the real ones, a test a clock
+// of its own.
+class PaceHooks {
+ public:
+  using Time = std::chrono::steady_clock::time_point;
+  virtual ~PaceHooks() = default;
+  virtual Time Now() = 0;
+  // Sleeps until `time` or until the window has an event, which it then
+  // handles. True when a key came in for the game.
+  virtual bool SleepUntil(Time time) = 0;
+  // Handles the window's waiting events. True when a key came in.
+  virtual bool Pump() = 0;
+  // Shows the screen if it changed.
+  virtual void Present() = 0;
+  // While the window is away (unfocused, minimised) the game is held here;
+  // the time it was held, or zero.
+  virtual std::chrono::steady_clock::duration HoldWhileAway() { return {}; }
+};
+
+
+class WindowPace {
+ public:
+  using Time = PaceHooks::Time;
+  using Duration = std::chrono::steady_clock::duration;
+
+  WindowPace(Duration passPeriod, Duration keyPollPeriod, Duration framePeriod, Time start);
+
+  // Sleeps until `deadline`, handling events and showing frames meanwhile.
+  void WaitUntil(PaceHooks& hooks, Time deadline) { Wait(hooks, deadline, false); }
+  // Waits until the next poll is due and counts it. A key that comes in
+  // meanwhile is read by the first poll due, at once.
+  void Poll(PaceHooks& hooks, PollKind kind);
+  // The game read a typed key: the frame that shows what it did goes out as
+  // soon as the game waits again, between two frames of the grid if need be.
+  void KeyRead() { showNow_ = true; }
+  // The time the game lost in a wait is not made up by hurrying polls.
+  void Resume(Time now);
+
+  void SetFramePeriod(Duration period) { framePeriod_ = period; }
+  Time NextFrame() const { return nextFrame_; }
+  Time NextPoll() const { return nextPoll_; }
+
+ private:
+  Duration passPeriod_;
+  Duration keyPollPeriod_;
+  Duration framePeriod_;
+  Time nextPoll_;
+  Time nextFrame_;
+  Time lastPump_;
+  Time lastLook_;  // the last time a wait looked at the clock
+  bool showNow_ = false;
+
+  // Takes time the game did not run out of its clock: nothing is caught up.
+  void Skip(Duration lost, Time& deadline);
+
+  void Wait(PaceHooks& hooks, Time deadline, bool forPoll);
+};
+
+}  // namespace vordix
