@@ -398,6 +398,22 @@ async function main() {
     }
     step('bad options in the address give a message');
 
+    // ?nosound is the NOSOUND tail: shots fire without a note.
+    await page.goto(url + '?nosound&seed=94&speed=5000');
+    await page.waitForFunction(() => window.vordix.passes() > 0, null, { timeout: 20000 });
+    await page.keyboard.press('Enter');
+    await page.waitForTimeout(300);
+    const quietFrom = await passesOf(page);
+    await waitFor(page, 'play without sound', async () => (await passesOf(page)) > quietFrom + 200, 15000);
+    const quiet = await screenOf(page);
+    for (let i = 0; i < 5; ++i) {
+      await page.keyboard.press('Space');
+      await page.waitForTimeout(100);
+    }
+    assert.ok(changesOutsideBanner(quiet, await screenOf(page)) > 0, 'the game plays');
+    assert.deepStrictEqual(await page.evaluate(() => window.notesHeard), [], 'no note with ?nosound');
+    step('?nosound plays without a note');
+
     assert.deepStrictEqual(errors, [], 'no script errors on the page');
     await touchAndPad(url);
   } finally {
