@@ -17,6 +17,7 @@
 #include "halloffame/name_entry.h"
 #include "support/test_game.h"
 #include "support/text_cells.h"
+#include "platform/keys.h"
 
 namespace vordix {
 namespace {
@@ -69,7 +70,7 @@ class HallOfFameTest : public ::testing::Test {
   TestGame test;
   Game& game = test.game();
   Platform& p = test.platform();
-  HeadlessBackend& keys = test.backend();
+  ScriptedKeys& keys = test.keys();
 };
 
 // ---- Offering a score --------------------------------------------------
@@ -114,7 +115,7 @@ TEST_F(HallOfFameTest, NoPlaceStillRewritesTheFileInItsOwnForm) {
   game.Points = 3;
   ASSERT_FALSE(Run("Ekle"));
   EXPECT_EQ(FileBytes(), FileText(kNames, kScores));
-  EXPECT_EQ(keys.polls, 0);
+  EXPECT_EQ(test.backend().polls, 0);
 }
 
 TEST_F(HallOfFameTest, AllZeroTableTakesAZeroScoreAtTheTop) {
@@ -271,13 +272,13 @@ TEST_P(TableWaitTest, EnterEscOrSpaceEndsTheWaitOtherKeysAreDropped) {
   for (const std::string& key : GetParam().keys) keys.QueueKey(key);
   keys.QueueKey("q");
   ASSERT_FALSE(Run("Goster"));
-  EXPECT_EQ(keys.polls, static_cast<long>(GetParam().keys.size()));
+  EXPECT_EQ(test.backend().polls, static_cast<long>(GetParam().keys.size()));
   EXPECT_EQ(keys.Remaining(), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, TableWaitTest,
                          ::testing::Values(WaitCase{"Enter", {"\r"}}, WaitCase{"Esc", {"", "a", "\x1b"}},
-                                           WaitCase{"Space", {std::string{'\0', 'H'}, "\t", "P", " "}}),
+                                           WaitCase{"Space", {std::string(keys::kUp), "\t", "P", " "}}),
                          [](const auto& info) { return info.param.name; });
 
 TEST_F(HallOfFameTest, OtherCommandsDoNothing) {
@@ -285,7 +286,7 @@ TEST_F(HallOfFameTest, OtherCommandsDoNothing) {
     EXPECT_FALSE(Run(command)) << command;
   }
   EXPECT_FALSE(FileBytes());
-  EXPECT_EQ(keys.polls, 0);
+  EXPECT_EQ(test.backend().polls, 0);
 }
 
 // ---- Files from outside ---------------------------------------------------
@@ -379,7 +380,7 @@ TEST_F(HallOfFameTest, BinaryJunkNeverCrashes) {
       EXPECT_EQ(end->status, 1) << round << ": " << end->message;
       EXPECT_EQ(FileBytes(), bytes) << round;
     }
-    keys = HeadlessBackend();
+    keys.Clear();
   }
 }
 

@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <thread>
 
-#include "app/png_writer.h"
+#include "platform/png_writer.h"
 #include "platform/platform.h"
 #include "platform/program_end.h"
 #include "platform/sdl/speaker_wave.h"
@@ -30,8 +30,8 @@ constexpr auto kMostLag = std::chrono::milliseconds(50);
 // Reading the clock again within this time first sleeps it away: the game
 // polls the clock in a loop when it waits for it to change.
 constexpr auto kClockReadGap = std::chrono::milliseconds(1);
-// A replayed line of typing shows one key at a time, as if typed.
-constexpr auto kReplayTypingGap = std::chrono::milliseconds(120);
+// A line typed by a key script shows one key at a time, as if typed.
+constexpr auto kScriptedTypingGap = std::chrono::milliseconds(120);
 
 // Waits are capped at a year, far beyond any the game asks for, so that no
 // setting can overflow the clock.
@@ -60,34 +60,24 @@ SdlLibrary::SdlLibrary() { SDL_Init(0); }
 SdlLibrary::~SdlLibrary() { SDL_Quit(); }
 
 SdlWindowBackend::SdlWindowBackend(const WindowSettings& settings, std::string& error)
-    : replay_(settings.replay ? std::optional<std::deque<ScriptEntry>>(std::in_place, settings.replay->begin(),
-                                                                        settings.replay->end())
-                              : std::nullopt),
+    : keyboard_(settings.keyboard),
       passPeriod_(ToDuration(1.0 / settings.passesPerSecond)),
       stepSeconds_(settings.stepNanoseconds * 1e-9) {
-  video_ = std::make_unique<SdlVideo>(settings.video, error);
+  video_ = std::make_unique<SdlVideo>(VideoSettings{settings.scale, settings.integerScale, settings.fullscreen}, error);
   if (!video_->Open()) return;
-  if (!settings.recordFile.empty()) {
-    recorder_ = std::make_unique<KeyRecorder>(settings.recordFile, error);
-    if (!recorder_->Open()) return;
-  }
   std::string warning;
   speaker_ = std::make_unique<SdlSpeaker>(settings.volume, warning);
   if (!warning.empty()) std::fprintf(stderr, "vordix: %s\n", warning.c_str());
-  input_ = std::make_unique<SdlInput>(!replay_.has_value());
+  input_ = std::make_unique<SdlInput>(keyboard_);
   framePeriod_ = ToDuration(video_->FramePeriod());
   nextPass_ = nextFrame_ = lastClockRead_ = lastPump_ = lastPassWake_ = Clock::now();
-}
-
-SdlWindowBackend::~SdlWindowBackend() {
-  if (recorder_) recorder_->Flush();
 }
 
 void SdlWindowBackend::Pump(Platform& platform) {
   SDL_Event event;
   while (SDL_PollEvent(&event) != 0) {
     switch (input_->Handle(event, platform.keyBuffer)) {
-      case WindowRequest::kClose: End();
+      case WindowRequest::kClose: EndProgram(0);
       case WindowRequest::kToggleFullscreen: video_->ToggleFullscreen(); break;
       case WindowRequest::kScreenshot: Screenshot(platform); break;
       case WindowRequest::kRedraw:
@@ -121,28 +111,7 @@ void SdlWindowBackend::WaitUntil(Platform& platform, Clock::time_point deadline)
 
 void SdlWindowBackend::ResumePasses() { nextPass_ = std::max(nextPass_, Clock::now()); }
 
-void SdlWindowBackend::NoteSeed(const Platform& platform, std::optional<float> clockValue) {
-  if (seedNoted_) return;
-  // The game seeds with the first clock reading unless it was given a seed.
-  if (platform.fixedSeed) {
-    clockValue = platform.fixedSeed;
-  }
-  if (!clockValue) return;
-  seedNoted_ = true;
-  if (recorder_) recorder_->Seed(*clockValue);
-}
-
-void SdlWindowBackend::Record(const std::string& key) {
-  if (recorder_) recorder_->Poll(key);
-}
-
-void SdlWindowBackend::End() {
-  if (recorder_) recorder_->Flush();
-  EndProgram(0);
-}
-
 std::string SdlWindowBackend::PollKey(Platform& platform) {
-  NoteSeed(platform, std::nullopt);
   const Clock::time_point now = Clock::now();
   if (nextPass_ + kMostLag < now) nextPass_ = now;
   if (nextPass_ > now) {
@@ -154,34 +123,13 @@ std::string SdlWindowBackend::PollKey(Platform& platform) {
     WaitUntil(platform, now);
   }
   nextPass_ += passPeriod_;
-  std::string key;
-  if (replay_) {
-    if (replay_->empty()) End();
-    ScriptEntry& entry = replay_->front();
-    if (!entry.wait) key = entry.key;
-    if (--entry.count <= 0) replay_->pop_front();
-  } else {
-    key = platform.keyBuffer.Pop();
-  }
-  Record(key);
-  return key;
+  return platform.keyBuffer.Pop();
 }
 
 std::string SdlWindowBackend::WaitKey(Platform& platform) {
-  NoteSeed(platform, std::nullopt);
-  std::string key;
-  if (replay_) {
-    while (!replay_->empty() && replay_->front().wait) replay_->pop_front();
-    if (replay_->empty()) End();
-    WaitUntil(platform, Clock::now() + kReplayTypingGap);
-    ScriptEntry& entry = replay_->front();
-    key = entry.key;
-    if (--entry.count <= 0) replay_->pop_front();
-  } else {
-    while (platform.keyBuffer.Empty()) WaitUntil(platform, Clock::now() + kLongestSleep);
-    key = platform.keyBuffer.Pop();
-  }
-  Record(key);
+  if (!keyboard_) WaitUntil(platform, Clock::now() + kScriptedTypingGap);
+  while (platform.keyBuffer.Empty()) WaitUntil(platform, Clock::now() + kLongestSleep);
+  std::string key = platform.keyBuffer.Pop();
   ResumePasses();
   return key;
 }
@@ -202,9 +150,7 @@ float SdlWindowBackend::SecondsSinceMidnight(Platform& platform) {
   const Clock::time_point now = Clock::now();
   if (now - lastClockRead_ < kClockReadGap) WaitUntil(platform, now + kClockReadGap);
   lastClockRead_ = Clock::now();
-  const float value = LocalSecondsSinceMidnight();
-  NoteSeed(platform, value);
-  return value;
+  return LocalSecondsSinceMidnight();
 }
 
 void SdlWindowBackend::Screenshot(const Platform& platform) {
