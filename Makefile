@@ -7,6 +7,10 @@ CMAKE_FLAGS ?=
 ASAN_BUILD ?= build-asan
 FUZZ_BUILD ?= build-fuzz
 BENCH_BUILD ?= build-bench
+# The WebAssembly build (emscripten): the site, and the game under node for
+# the tests.
+WEB_BUILD ?= build-web
+WEB_PORT ?= 8000
 # make test runs each fuzz target this long; make fuzz as long as asked.
 FUZZ_TEST_SECONDS ?= 30
 FUZZ_SECONDS ?= 600
@@ -19,8 +23,8 @@ SANITIZER_ENV = ASAN_OPTIONS=halt_on_error=1:detect_leaks=1:detect_stack_use_aft
 FUZZ_TARGETS = $(basename $(notdir $(wildcard fuzz/*_fuzz.cpp)))
 CLANG_FLAGS = -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVORDIX_SDL=OFF
 
-.PHONY: all deps build play test test-unit test-sanitize test-fuzz test-soak \
-        build-asan build-fuzz fuzz bench bench-instructions clean
+.PHONY: all deps build play test test-unit test-web test-sanitize test-fuzz test-soak \
+        build-asan build-fuzz fuzz bench bench-instructions web serve-web clean
 
 all: build
 
@@ -37,13 +41,30 @@ play: build
 	$(BUILD)/vordix $(ARGS)
 
 # Every gate in turn; the first that fails stops the run with its status.
-test: test-unit test-sanitize test-fuzz test-soak
+test: test-unit test-web test-sanitize test-fuzz test-soak
 	@echo "make test: all gates passed"
 
-# g++: every GoogleTest and end-to-end test (the soak runs under the sanitizers).
+# g++: every GoogleTest and end-to-end test (the soak runs under the
+# sanitizers, the web tests need the WebAssembly build).
 test-unit: build
 	@echo "== unit and end-to-end tests (g++) =="
-	cd $(BUILD) && ctest --output-on-failure -j$(JOBS) -LE soak
+	cd $(BUILD) && ctest --output-on-failure -j$(JOBS) -LE 'soak|web'
+
+# The WebAssembly build against the native one, and the page in a browser.
+test-web: build web
+	@echo "== the web build: the same game under node, the page in chromium =="
+	cd $(BUILD) && ctest --output-on-failure -j$(JOBS) -L web
+
+# The site in $(WEB_BUILD)/site/ (index.html and what it loads), built with
+# emscripten; the game and the picture tool also run under node there.
+web: deps
+	emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release -DVORDIX_SDL=OFF -DVORDIX_TESTS=OFF \
+	  -DCMAKE_CROSSCOMPILING_EMULATOR=/usr/bin/node
+	cmake --build $(WEB_BUILD) -j$(JOBS)
+
+# The site on http://127.0.0.1:$(WEB_PORT)/ for a person to try.
+serve-web: web
+	python3 -m http.server $(WEB_PORT) --bind 127.0.0.1 --directory $(WEB_BUILD)/site
 
 # clang, AddressSanitizer and UndefinedBehaviorSanitizer: the same tests, halting
 # on the first report; leaks fail too.
@@ -53,7 +74,7 @@ build-asan: deps
 
 test-sanitize: build-asan
 	@echo "== the same tests under AddressSanitizer and UndefinedBehaviorSanitizer (clang) =="
-	cd $(ASAN_BUILD) && $(SANITIZER_ENV) ctest --output-on-failure -j$(JOBS) -LE soak
+	cd $(ASAN_BUILD) && $(SANITIZER_ENV) ctest --output-on-failure -j$(JOBS) -LE 'soak|web'
 
 # libFuzzer: every fuzz target for a bounded time on a copy of its seed corpus.
 build-fuzz: deps
@@ -86,4 +107,4 @@ bench-instructions: bench
 	bash scripts/pass-instructions.sh $(BENCH_BUILD)
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(BENCH_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(BENCH_BUILD) $(WEB_BUILD)

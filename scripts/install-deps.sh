@@ -4,7 +4,8 @@
 set -euo pipefail
 
 packages=(build-essential cmake g++ clang llvm libclang-rt-14-dev libgtest-dev libgmock-dev googletest
-          libbenchmark-dev libsdl2-dev libgif-dev xvfb xauth valgrind python3)
+          libbenchmark-dev libsdl2-dev libgif-dev xvfb xauth valgrind
+          emscripten nodejs python3)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

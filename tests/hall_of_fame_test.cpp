@@ -241,6 +241,22 @@ TEST_F(HallOfFameTest, QuotedNamesWithCommasRoundTrip) {
   EXPECT_TRUE(ShowsText(p, 12, 30, " 300 ", 14)) << RowText(p, 12);
 }
 
+// A name typed with letters of the PC's upper half shows as typed in the box,
+// is stored as those codes and shows again in the table.
+TEST_F(HallOfFameTest, AccentedNameShowsWhileTypingAndInTheTable) {
+  WriteFile(FileText(kNames, kScores));
+  game.Points = 5000;
+  const std::string name = "Zo\x89 \x80" "a \x99\xA4\xE1";  // "Zoë Ça Öñß"
+  TypeLine(name);
+  ASSERT_FALSE(Run("Ekle"));
+  EXPECT_TRUE(ShowsText(p, 11, 5, "Name: " + name, 14)) << RowText(p, 11);
+  EXPECT_EQ(ReadHighScores(p).names[0], name);
+
+  keys.QueueKey("\r");
+  ASSERT_FALSE(Run("Goster"));
+  EXPECT_TRUE(ShowsText(p, 3, 1, " 1. " + name, 14)) << RowText(p, 3);
+}
+
 // ---- The table screen ---------------------------------------------------
 
 TEST_F(HallOfFameTest, TableShowsEveryRank) {

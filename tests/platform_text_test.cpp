@@ -139,7 +139,7 @@ TEST_F(TextLayer, PrintingPastTheLastRowScrollsTheScreen) {
   EXPECT_EQ(p().cursorColumn, 8);
 }
 
-TEST_F(TextLayer, WritesBoxCharactersAndPlaceholders) {
+TEST_F(TextLayer, WritesBoxCharactersAndEveryOtherCode) {
   p().MoveCursor(8, 1);
   p().PrintText("\xDA\xC4\xBF");
   p().PrintText("\xB3\x03\xB3");
@@ -149,8 +149,8 @@ TEST_F(TextLayer, WritesBoxCharactersAndPlaceholders) {
   EXPECT_EQ(TextAt(p(), 10, 1, 3), "\xC0\xC4\xD9");
   p().MoveCursor(12, 1);
   p().PrintText(std::string("\x01\xFE\x00", 3));
-  EXPECT_EQ(TextAt(p(), 12, 1, 3), std::string(3, '\0'));  // the placeholder
-  EXPECT_NE(CellColour(p(), 12, 3), 0);
+  EXPECT_EQ(TextAt(p(), 12, 1, 3), "\x01\xFE ");  // code 0 is blank
+  EXPECT_NE(CellColour(p(), 12, 2), 0);
 }
 
 struct LineCase {
@@ -168,7 +168,7 @@ TEST_F(TextLayer, ReadLineTakesKeysAsTheTableSays) {
       {"backspace on nothing", {"\b", "\b", "x"}, "x", "x "},
       {"all deleted", {"a", "\b"}, "", "  "},
       {"other keys ignored", {"a", up, "\t", "\x1b", "\x7f", "", "ab", "b"}, "ab", "ab "},
-      {"code page characters", {"\x81", "\xE1"}, "\x81\xE1", std::string("\0\0 ", 3)},
+      {"code page characters", {"\x81", "\xE1"}, "\x81\xE1", "\x81\xE1 "},
   };
   for (const LineCase& c : cases) {
     SCOPED_TRACE(c.name);

@@ -8,7 +8,7 @@
 #include <system_error>
 
 #include "platform/code_page.h"
-#include "app/decimal.h"
+#include "platform/decimal.h"
 #include "platform/keys.h"
 
 namespace vordix {

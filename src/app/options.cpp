@@ -6,7 +6,7 @@
 #include <functional>
 #include <string_view>
 
-#include "app/decimal.h"
+#include "platform/decimal.h"
 
 namespace vordix {
 namespace {
@@ -26,10 +26,10 @@ bool ReadWhole(const std::string& text, long long low, long long high, long long
 }
 
 bool ReadPositive(const std::string& text, double& value) {
-  const char* end = text.data() + text.size();
-  const auto [stop, problem] = std::from_chars(text.data(), end, value);
-  return problem == std::errc() && stop == end && !text.empty() && std::isfinite(value) &&
-         value > 0;
+  const std::optional<double> read = NearestDouble(text);
+  if (!read || !std::isfinite(*read) || !(*read > 0)) return false;
+  value = *read;
+  return true;
 }
 
 auto Text(std::optional<std::string> Options::*field) {

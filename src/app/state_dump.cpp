@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <span>
 
-#include "app/decimal.h"
+#include "platform/decimal.h"
 
 namespace vordix {
 namespace {

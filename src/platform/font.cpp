@@ -30,15 +30,10 @@ GlyphRowMasks ToMasks(const GlyphBits& bits) {
 
 struct Font {
   std::array<GlyphBits, 256> glyphs{};
-  std::array<bool, 256> own{};
   std::array<GlyphRowMasks, 256> masks{};
 
   Font() {
-    glyphs.fill(ToBits(PlaceholderArt()));
-    for (const GlyphArt& art : FontArt()) {
-      glyphs[art.code] = ToBits(art);
-      own[art.code] = true;
-    }
+    for (const GlyphArt& art : FontArt()) glyphs[art.code] = ToBits(art);
     for (std::size_t code = 0; code < glyphs.size(); ++code) masks[code] = ToMasks(glyphs[code]);
   }
 };
@@ -51,8 +46,6 @@ const Font& TheFont() {
 }  // namespace
 
 const GlyphBits& Glyph(unsigned char code) { return TheFont().glyphs[code]; }
-
-bool HasOwnGlyph(unsigned char code) { return TheFont().own[code]; }
 
 const std::array<GlyphRowMasks, 256>& GlyphMaskTable() { return TheFont().masks; }
 

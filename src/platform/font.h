@@ -15,18 +15,14 @@ struct GlyphArt {
   const char* rows[8];
 };
 
-// Every drawn glyph. Codes without one are shown as the placeholder.
+// The glyphs of all 256 character codes, each drawn once, in code order.
 std::span<const GlyphArt> FontArt();
-// The hollow box shown for a code that has no glyph of its own.
-const GlyphArt& PlaceholderArt();
 
 // Eight rows, top first; bit 7 is the leftmost pixel of a row.
 using GlyphBits = std::array<std::uint8_t, 8>;
 
-// The bitmap of a character code (the placeholder when it has none).
+// The bitmap of a character code.
 const GlyphBits& Glyph(unsigned char code);
-// True when the code has a glyph of its own.
-bool HasOwnGlyph(unsigned char code);
 
 // A glyph row as the eight screen bytes it covers, leftmost first: 0xFF where
 // the pixel is lit, 0 where it is dark. ANDed with a colour repeated in every

@@ -8,15 +8,13 @@ namespace vordix {
 namespace {
 
 // Glyph bitmaps to their codes; the first code drawn with a bitmap wins, so
-// printable ASCII comes before the rest.
+// the blank cell reads as a space (32) rather than code 0 or 255.
 const std::map<GlyphBits, unsigned char>& CodesByBits() {
   static const std::map<GlyphBits, unsigned char> codes = [] {
     std::map<GlyphBits, unsigned char> map;
-    for (int code = 32; code < 256; ++code) {
-      if (HasOwnGlyph(static_cast<unsigned char>(code))) map.emplace(Glyph(static_cast<unsigned char>(code)), code);
-    }
-    for (int code = 0; code < 32; ++code) {
-      if (HasOwnGlyph(static_cast<unsigned char>(code))) map.emplace(Glyph(static_cast<unsigned char>(code)), code);
+    for (int code = 32; code < 256 + 32; ++code) {
+      const auto byte = static_cast<unsigned char>(code % 256);
+      map.emplace(Glyph(byte), byte);
     }
     return map;
   }();

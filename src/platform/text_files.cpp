@@ -4,12 +4,12 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <charconv>
 #include <cfloat>
-#include <cstdlib>
+#include <cmath>
 #include <iterator>
 #include <system_error>
 
+#include "platform/decimal.h"
 #include "platform/platform.h"
 
 namespace vordix {
@@ -97,13 +97,8 @@ float Platform::ReadNumberItem() {
     while (look < item.size() && item[look] >= '0' && item[look] <= '9') exponent += item[look++];
     if (look > firstDigit) number += exponent;
   }
-  float value = 0;
-  const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), value);
-  (void)end;
-  if (error == std::errc::result_out_of_range) {
-    const double wide = std::strtod(number.c_str(), nullptr);
-    value = wide > FLT_MAX ? FLT_MAX : static_cast<float>(wide);
-  }
+  float value = NearestSingle(number).value_or(0.0f);
+  if (std::isinf(value)) value = FLT_MAX;
   return negative ? -value : value;
 }
 

@@ -1,0 +1,41 @@
+# The WebAssembly build (emscripten): the game and the picture tool as node
+# programs, and the page's program vordix-web with its site in site/.
+#
+#   NODE_PATH=/usr/share/nodejs emcmake cmake -S . -B build-web -DVORDIX_SDL=OFF \
+#     -DVORDIX_TESTS=OFF -DCMAKE_CROSSCOMPILING_EMULATOR=/usr/bin/node
+#
+# (`make web` does this.)
+
+# Programs run under node see the real files of the machine (NODERAWFS), start
+# at once (synchronous compilation) and hand their exit status to node.
+set(VORDIX_NODE_LINK_OPTIONS -sNODERAWFS=1 -sENVIRONMENT=node -sWASM_ASYNC_COMPILATION=0 -sEXIT_RUNTIME=1)
+target_link_options(vordix PRIVATE ${VORDIX_NODE_LINK_OPTIONS})
+target_link_options(vordix-picture PRIVATE ${VORDIX_NODE_LINK_OPTIONS})
+
+# The site: the page's program, its page files and the game's files.
+set(VORDIX_SITE_DIR ${CMAKE_BINARY_DIR}/site)
+file(GLOB VORDIX_WEB_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/platform/web/*.cpp)
+if(VORDIX_WEB_SOURCES)
+  add_library(vordix_web STATIC ${VORDIX_WEB_SOURCES})
+  target_link_libraries(vordix_web PUBLIC vordix_platform)
+  add_executable(vordix-web ${PROJECT_SOURCE_DIR}/src/app/main.cpp)
+  target_compile_definitions(vordix-web PRIVATE VORDIX_HAVE_WEB=1)
+  target_link_libraries(vordix-web PRIVATE vordix_app vordix_web)
+  # Every wait of the game yields to the browser (emscripten_sleep).
+  target_link_options(vordix-web PRIVATE -sASYNCIFY -sENVIRONMENT=web -sMINIFY_HTML=0 -lidbfs.js)
+  set_target_properties(vordix-web PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${VORDIX_SITE_DIR})
+endif()
+
+# The page's own files (src/platform/web/site/) and the game's files.
+file(GLOB VORDIX_SITE_FILES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/platform/web/site/*)
+set(VORDIX_SITE_COPIES)
+foreach(file ${VORDIX_SITE_FILES} ${VORDIX_DATA_DIR}/vordix1.dat ${VORDIX_DATA_DIR}/vordix2.dat
+        ${PROJECT_SOURCE_DIR}/data/highscor.dat)
+  get_filename_component(name ${file} NAME)
+  add_custom_command(OUTPUT ${VORDIX_SITE_DIR}/${name}
+    COMMAND ${CMAKE_COMMAND} -E copy ${file} ${VORDIX_SITE_DIR}/${name}
+    DEPENDS ${file} VERBATIM)
+  list(APPEND VORDIX_SITE_COPIES ${VORDIX_SITE_DIR}/${name})
+endforeach()
+add_custom_target(vordix_site ALL DEPENDS ${VORDIX_SITE_COPIES})
+add_dependencies(vordix_site vordix_pictures)
