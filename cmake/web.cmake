@@ -18,12 +18,15 @@ file(GLOB VORDIX_WEB_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/platfor
 if(VORDIX_WEB_SOURCES)
   add_library(vordix_web STATIC ${VORDIX_WEB_SOURCES})
   target_link_libraries(vordix_web PUBLIC vordix_platform)
-  add_executable(vordix-web ${PROJECT_SOURCE_DIR}/src/app/main.cpp)
-  target_compile_definitions(vordix-web PRIVATE VORDIX_HAVE_WEB=1)
+  add_executable(vordix-web ${PROJECT_SOURCE_DIR}/src/app/web_main.cpp)
   target_link_libraries(vordix-web PRIVATE vordix_app vordix_web)
-  # Every wait of the game yields to the browser (emscripten_sleep).
-  target_link_options(vordix-web PRIVATE -sASYNCIFY -sENVIRONMENT=web -sMINIFY_HTML=0 -lidbfs.js)
-  set_target_properties(vordix-web PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${VORDIX_SITE_DIR})
+  # Every wait of the game yields to the browser (emscripten_sleep); the
+  # page's side of the backend is a JavaScript library.
+  set(web_library ${PROJECT_SOURCE_DIR}/src/platform/web/web_page.js)
+  target_link_options(vordix-web PRIVATE -sASYNCIFY -sENVIRONMENT=web "SHELL:--js-library ${web_library}"
+    -sEXPORTED_FUNCTIONS=_main,_vordix_recording
+    -sEXPORTED_RUNTIME_METHODS=ccall,UTF8ToString,FS,addRunDependency,removeRunDependency)
+  set_target_properties(vordix-web PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${VORDIX_SITE_DIR} LINK_DEPENDS ${web_library})
 endif()
 
 # The page's own files (src/platform/web/site/) and the game's files.

@@ -14,24 +14,13 @@
 #include "halloffame/hall_of_fame.h"
 #include "halloffame/high_score_table.h"
 #include "platform/headless_backend.h"
+#include "scratch_folder.h"
 
 namespace {
 
 using namespace vordix;
 
-const std::filesystem::path& Directory() {
-  static const std::filesystem::path directory = [] {
-    // Memory-backed when there is such a place: every save is synced to
-    // the disk, which costs little there.
-    std::error_code error;
-    const std::filesystem::path base =
-        std::filesystem::is_directory("/dev/shm", error) ? "/dev/shm" : std::filesystem::temp_directory_path();
-    std::string pattern = (base / "vordix-fuzz-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) std::abort();
-    return std::filesystem::path(pattern);
-  }();
-  return directory;
-}
+const std::filesystem::path& Directory() { return vordix::fuzz::ScratchFolder(); }
 
 void WriteInput(const std::uint8_t* data, std::size_t size) {
   std::ofstream out(Directory() / "highscor.dat", std::ios::binary | std::ios::trunc);

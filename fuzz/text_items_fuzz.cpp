@@ -1,8 +1,6 @@
 // A text file of any bytes read as items and numbers: every read gives an
 // item or ends with "Input past end of file", and number texts read back as
 // the same number text.
-#include <unistd.h>
-
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -12,17 +10,11 @@
 
 #include "platform/headless_backend.h"
 #include "platform/platform.h"
+#include "scratch_folder.h"
 
 namespace {
 
-const std::filesystem::path& Folder() {
-  static const std::filesystem::path folder = [] {
-    auto path = std::filesystem::temp_directory_path() / ("vordix-fuzz-items-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(path);
-    return path;
-  }();
-  return folder;
-}
+using vordix::fuzz::ScratchFolder;
 
 void Check(bool condition) {
   if (!condition) std::abort();
@@ -32,11 +24,11 @@ void Check(bool condition) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   {
-    std::ofstream out(Folder() / "items.dat", std::ios::binary | std::ios::trunc);
+    std::ofstream out(ScratchFolder() / "items.dat", std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
   }
   vordix::Platform p(std::make_unique<vordix::HeadlessBackend>());
-  p.directory = Folder();
+  p.directory = ScratchFolder();
   std::vector<std::string> texts;
   for (int pass = 0; pass < 2; ++pass) {
     p.OpenTextForReading("items.dat");

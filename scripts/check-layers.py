@@ -23,7 +23,8 @@ LAYERS = {
     "game": ["platform", "picture", "core", "sound", "halloffame", "combat", "waves"],
     "app": ["platform", "platform/*", "picture", "core", "sound", "halloffame", "combat", "waves", "game"],
 }
-# Libraries of the machine that only a backend may include.
+# Libraries of the machine that only a backend (and app/, which starts it)
+# may include.
 BACKEND_ONLY = re.compile(r"^(SDL2?/|SDL[_.]|emscripten)")
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
@@ -69,8 +70,8 @@ def main() -> int:
             includes += 1
             kind, name = match.groups()
             if kind == "<":
-                if BACKEND_ONLY.match(name) and not source.startswith("platform/"):
-                    problems.append(f"src/{relative}:{number}: includes <{name}>, which only a backend may use")
+                if BACKEND_ONLY.match(name) and not (source.startswith("platform/") or source == "app"):
+                    problems.append(f"src/{relative}:{number}: includes <{name}>, which only a backend or app/ may use")
                 continue
             target = layer_of(pathlib.PurePosixPath(name))
             if not allowed(source, target):

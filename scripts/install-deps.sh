@@ -5,11 +5,13 @@ set -euo pipefail
 
 packages=(build-essential cmake g++ clang llvm libclang-rt-14-dev libgtest-dev libgmock-dev googletest
           libbenchmark-dev libsdl2-dev libgif-dev xvfb xauth valgrind
-          emscripten nodejs python3)
+          emscripten nodejs python3 chromium)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
+# npm comes with some builds of nodejs and as its own package with Debian's.
+command -v npm >/dev/null || missing+=(npm)
 [ ${#missing[@]} -eq 0 ] && exit 0
 
 echo "Installing: ${missing[*]}"

@@ -11,6 +11,12 @@
 # folder BUILD_DIR/fuzz-work/<name>/ (the grown corpus, the log and any
 # crashing input end up there). JOBS targets run at the same time.
 #
+# The targets write their scratch files under TMPDIR, which points at a
+# folder of this run's own, memory-backed (/dev/shm) when the machine has
+# one, else under BUILD_DIR/fuzz-work; it is removed however the run ends,
+# so nothing is left in the system's temporary folders. A target that leaves
+# files there after a normal exit fails the gate.
+#
 # Fails (exit 1) on any crash, sanitizer report, leak, input slower than
 # -timeout seconds, memory above -rss_limit_mb, a missing target or corpus.
 set -uo pipefail
@@ -40,13 +46,22 @@ if [ ${#names[@]} -eq 0 ]; then
   exit 0
 fi
 
+mkdir -p "$build_dir/fuzz-work"
+scratch_base="$build_dir/fuzz-work"
+[ -d /dev/shm ] && [ -w /dev/shm ] && scratch_base=/dev/shm
+scratch="$(mktemp -d "$scratch_base/vordix-fuzz-run.XXXXXX")" || exit 2
+trap 'rm -rf "$scratch"' EXIT
+trap 'exit 130' INT
+trap 'exit 143' TERM
+
 # One target: prints nothing, leaves its log and its status in its work folder.
 run_one() {
   local name="$1"
   local work="$build_dir/fuzz-work/$name"
   local exe="$build_dir/fuzz/${name}_fuzz"
+  local tmp="$scratch/$name"
   rm -rf "$work"
-  mkdir -p "$work/corpus" "$work/artifacts"
+  mkdir -p "$work/corpus" "$work/artifacts" "$tmp"
   if [ ! -x "$exe" ]; then
     echo "missing executable $exe" > "$work/log"
     echo 1 > "$work/status"
@@ -62,10 +77,15 @@ run_one() {
   [ -f "$source_dir/fuzz/$name.dict" ] && dict=("-dict=$source_dir/fuzz/$name.dict")
   # The outer timeout only catches a fuzzer that stops answering altogether;
   # slow inputs are libFuzzer's own -timeout.
-  (cd "$work" && timeout --kill-after=10 $((seconds + 120)) "$exe" \
+  (cd "$work" && TMPDIR="$tmp" timeout --kill-after=10 $((seconds + 120)) "$exe" \
       -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
       -artifact_prefix="$work/artifacts/" "${dict[@]}" corpus > log 2>&1)
-  echo $? > "$work/status"
+  local status=$?
+  if [ "$status" = 0 ] && [ -n "$(ls -A "$tmp")" ]; then
+    { echo "missing clean-up: the target left temporary files behind:"; ls -A "$tmp"; } >> "$work/log"
+    status=1
+  fi
+  echo "$status" > "$work/status"
 }
 
 echo "fuzz: ${#names[@]} targets (${names[*]}), ${seconds} s each, ${jobs} at a time"
@@ -86,7 +106,8 @@ for name in "${names[@]}"; do
   status="$(cat "$work/status" 2>/dev/null || echo 1)"
   runs="$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$work/log" | grep -o '[0-9]*$' || true)"
   if [ "$status" = 0 ]; then
-    echo "fuzz: $name passed (${runs:-?} runs, corpus $(ls "$work/corpus" | wc -l) files)"
+    rate="$(grep -o 'average_exec_per_sec: *[0-9]*' "$work/log" | grep -o '[0-9]*$' | tail -1 || true)"
+    echo "fuzz: $name passed (${runs:-?} runs, ${rate:-?} a second, corpus $(ls "$work/corpus" | wc -l) files)"
   else
     failed=1
     echo "fuzz: $name FAILED (status $status); log $work/log"

@@ -2,6 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <regex>
 #include <string>
 
 #include "support/test_game.h"
@@ -82,6 +86,33 @@ TEST_F(MovesTest, EachKindPatrolsBetweenTwentyAndItsOwnBottom) {
     EXPECT_EQ(path[2 * span], 21) << k;
     EXPECT_EQ(g.ShipX[k], 100) << k;
   }
+}
+
+// The README's figure for the patrol: the pixels a ship climbs or sinks per
+// second at the default pace, measured over many level checks with the game's
+// own random draws.
+TEST_F(MovesTest, PatrolPaceIsTheOneTheReadmeGives) {
+  std::ifstream in(std::filesystem::path(VORDIX_TEST_DATA_DIR) / ".." / ".." / "README.md");
+  ASSERT_TRUE(in);
+  std::string readme(std::istreambuf_iterator<char>(in), {});
+  std::replace(readme.begin(), readme.end(), '\n', ' ');
+  std::smatch pace, patrol;
+  ASSERT_TRUE(std::regex_search(readme, pace, std::regex(R"(default (\d+) passes a second)")));
+  ASSERT_TRUE(std::regex_search(readme, patrol, std::regex(R"(enemies patrol at about (\d+) pixels a second)")));
+
+  constexpr int kChecks = 30000;
+  Place(7, 100, 20);
+  t.platform().randomState = 12345;
+  int moved = 0;
+  for (int i = 0; i < kChecks; ++i) {
+    const float before = g.ShipY[7];
+    MoveEnemy(g, 7);
+    moved += g.ShipY[7] != before ? 1 : 0;
+    g.ShotOn[7] = 1;  // no fire orders: only the moves are measured
+  }
+  const double checksPerSecond = std::stod(pace[1]) / 25;
+  const double pixelsPerSecond = checksPerSecond * moved / kChecks;
+  EXPECT_NEAR(pixelsPerSecond, std::stod(patrol[1]), 0.5);
 }
 
 TEST_F(MovesTest, ADrawOfThreeSkipsThePatrolButNotTheChase) {

@@ -1,5 +1,6 @@
 #include "app/recording_backend.h"
 
+#include "platform/platform.h"
 #include "platform/program_end.h"
 
 namespace vordix {
@@ -17,8 +18,13 @@ auto RecordingBackend::Completing(Service service) -> decltype(service()) {
 RecordingBackend::RecordingBackend(std::unique_ptr<Backend> inner, std::optional<float> seed,
                                    std::unique_ptr<KeyRecorder> live)
     : WrappedBackend(std::move(inner)), live_(std::move(live)) {
+  if (seed) NoteSeed(*seed);
+}
+
+void RecordingBackend::NoteSeed(float seed) {
+  if (script_.seed) return;
   script_.seed = seed;
-  if (live_ && seed) live_->Seed(*seed);
+  if (live_) live_->Seed(seed);
 }
 
 void RecordingBackend::Record(const std::string& key) {
@@ -27,12 +33,14 @@ void RecordingBackend::Record(const std::string& key) {
 }
 
 std::string RecordingBackend::PollKey(Platform& platform) {
+  if (platform.fixedSeed) NoteSeed(*platform.fixedSeed);
   std::string key = Completing([&] { return WrappedBackend::PollKey(platform); });
   Record(key);
   return key;
 }
 
 std::string RecordingBackend::WaitKey(Platform& platform) {
+  if (platform.fixedSeed) NoteSeed(*platform.fixedSeed);
   std::string key = Completing([&] { return WrappedBackend::WaitKey(platform); });
   if (!key.empty()) Record(key);
   return key;
@@ -48,10 +56,7 @@ void RecordingBackend::PlayNote(Platform& platform, const Note& note) {
 
 float RecordingBackend::SecondsSinceMidnight(Platform& platform) {
   const float seconds = Completing([&] { return WrappedBackend::SecondsSinceMidnight(platform); });
-  if (!script_.seed) {
-    script_.seed = seconds;
-    if (live_) live_->Seed(seconds);
-  }
+  NoteSeed(seconds);
   return seconds;
 }
 

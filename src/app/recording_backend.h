@@ -15,8 +15,9 @@ namespace vordix {
 
 class RecordingBackend : public WrappedBackend {
  public:
-  // `seed`: the fixed seed of the run, if any; otherwise the first clock
-  // reading (which start-up hands to the random generator) is recorded.
+  // `seed`: the fixed seed of the run, if any; otherwise the platform's
+  // fixed seed, or else the first clock reading (which start-up hands to the
+  // random generator), is recorded.
   RecordingBackend(std::unique_ptr<Backend> inner, std::optional<float> seed,
                    std::unique_ptr<KeyRecorder> live = nullptr);
 
@@ -30,6 +31,7 @@ class RecordingBackend : public WrappedBackend {
 
  private:
   void Record(const std::string& key);
+  void NoteSeed(float seed);
   // Runs a service of the inner backend; when it ends the program (the
   // window closed, the script used up) the file is completed first.
   template <typename Service>

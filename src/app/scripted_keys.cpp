@@ -35,10 +35,7 @@ long ScriptedKeys::Remaining() const {
 // The key goes into the keyboard buffer just before the backend's own poll
 // reads it, so the poll keeps its place in the backend's time.
 std::string ScriptedKeys::PollKey(Platform& platform) {
-  if (script_.empty()) {
-    WrappedBackend::PollKey(platform);
-    EndProgram(0);
-  }
+  if (script_.empty()) EndProgram(0);
   ScriptEntry& entry = script_.front();
   if (!entry.wait) platform.keyBuffer.Push(entry.key);
   if (--entry.count <= 0) script_.pop_front();

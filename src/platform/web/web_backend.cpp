@@ -1,0 +1,160 @@
+#include "platform/web/web_backend.h"
+
+#include <emscripten.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <ctime>
+
+#include "platform/platform.h"
+#include "platform/keys.h"
+#include "platform/program_end.h"
+#include "platform/web/web_keys.h"
+#include "platform/web/web_page.h"
+
+namespace vordix {
+namespace {
+
+// The longest sleep between two looks at the page's events.
+constexpr double kLongestSleepMs = 10;
+// Events are looked at no more often than this while the game runs.
+constexpr double kPumpGapMs = 3;
+// The pass clock wakes the game no more often than this; the passes due
+// meanwhile run one after the other.
+constexpr double kPassWakeGapMs = 8;
+// When the game falls this far behind its pass clock (a slow frame), it
+// carries on from now rather than rushing through the missed passes.
+constexpr double kMostLagMs = 50;
+// Reading the clock again within this time first sleeps it away: the game
+// polls the clock in a loop when it waits for it to change.
+constexpr double kClockReadGapMs = 1;
+// A line typed by a key script shows one key at a time, as if typed.
+constexpr double kScriptedTypingGapMs = 120;
+// Frames go to the canvas at most this often; the browser shows them at its
+// own refresh.
+constexpr double kFramePeriodMs = 1000.0 / 60.0;
+// While the tab is hidden the game sleeps in steps of this length.
+constexpr double kHiddenSleepMs = 100;
+// Waits are capped at a year, far beyond any the game asks for.
+constexpr double kLongestWaitMs = 365.0 * 24 * 3600 * 1000;
+
+double Capped(double ms) { return std::isfinite(ms) ? std::clamp(ms, 0.0, kLongestWaitMs) : 0.0; }
+
+// The local time of day, in the 18.2 Hz steps of the PC's clock, to the
+// hundredth of a second.
+float LocalSecondsSinceMidnight() {
+  const auto now = std::chrono::system_clock::now();
+  const std::time_t whole = std::chrono::system_clock::to_time_t(now);
+  std::tm local{};
+  localtime_r(&whole, &local);
+  const double fraction = std::chrono::duration<double>(now - std::chrono::system_clock::from_time_t(whole)).count();
+  const double seconds = local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec + std::clamp(fraction, 0.0, 0.999);
+  const double ticks = std::floor(seconds * 18.2);
+  return static_cast<float>(std::round(ticks / 18.2 * 100.0) / 100.0);
+}
+
+}  // namespace
+
+WebBackend::WebBackend(const WindowSettings& settings)
+    : keyboard_(settings.keyboard),
+      passPeriod_(Capped(1000.0 / settings.passesPerSecond)),
+      stepMilliseconds_(settings.stepNanoseconds * 1e-6),
+      volume_(std::clamp(settings.volume, 0, 100)) {
+  nextPass_ = nextFrame_ = lastClockRead_ = lastPump_ = lastPassWake_ = Now();
+}
+
+double WebBackend::Now() const { return emscripten_get_now() - hiddenMs_; }
+
+void WebBackend::Attach(Platform& platform) {
+  if (attached_) return;
+  attached_ = true;
+  vordix_web_attach(platform.screen.data(), platform.palette.data(), &polls_);
+}
+
+void WebBackend::Pump(Platform& platform) {
+  Attach(platform);
+  vordix_web_pump();
+  for (int number = vordix_web_take_key(); number != -1; number = vordix_web_take_key()) {
+    const std::string key = KeyOfQueuedNumber(number);
+    if (key.empty()) continue;
+    if (keyboard_) {
+      platform.keyBuffer.Push(key);
+    } else if (key == keys::kEsc) {
+      // A key script takes no keys from the player, but Esc still ends it.
+      EndProgram(0);
+    }
+  }
+}
+
+void WebBackend::WaitUntil(Platform& platform, double deadline) {
+  for (;;) {
+    double now = Now();
+    if (now - lastPump_ >= kPumpGapMs) {
+      Pump(platform);
+      lastPump_ = now;
+    }
+    if (now >= nextFrame_) {
+      vordix_web_present();
+      nextFrame_ = now + kFramePeriodMs;
+    }
+    if (now >= deadline) return;
+    if (vordix_web_hidden() != 0) {
+      // A hidden tab stops the game's clock: nothing is made up on return.
+      const double start = emscripten_get_now();
+      while (vordix_web_hidden() != 0) emscripten_sleep(static_cast<unsigned>(kHiddenSleepMs));
+      hiddenMs_ += emscripten_get_now() - start;
+      continue;
+    }
+    const double until = std::min({deadline, nextFrame_, now + kLongestSleepMs});
+    emscripten_sleep(static_cast<unsigned>(std::max(0.0, std::ceil(until - now))));
+  }
+}
+
+void WebBackend::ResumePasses() { nextPass_ = std::max(nextPass_, Now()); }
+
+std::string WebBackend::PollKey(Platform& platform) {
+  const double now = Now();
+  if (nextPass_ + kMostLagMs < now) nextPass_ = now;
+  if (nextPass_ > now) {
+    // Passes that fall due close together run together: the game sleeps at
+    // most once every few milliseconds, well within a frame.
+    WaitUntil(platform, std::max(nextPass_, lastPassWake_ + kPassWakeGapMs));
+    lastPassWake_ = Now();
+  } else {
+    WaitUntil(platform, now);
+  }
+  nextPass_ += passPeriod_;
+  polls_ += 1;
+  return platform.keyBuffer.Pop();
+}
+
+std::string WebBackend::WaitKey(Platform& platform) {
+  if (!keyboard_) WaitUntil(platform, Now() + kScriptedTypingGapMs);
+  while (platform.keyBuffer.Empty()) WaitUntil(platform, Now() + kLongestSleepMs);
+  std::string key = platform.keyBuffer.Pop();
+  ResumePasses();
+  return key;
+}
+
+void WebBackend::BusyWait(Platform& platform, long steps) {
+  WaitUntil(platform, Now() + Capped(static_cast<double>(std::max(0L, steps)) * stepMilliseconds_));
+  ResumePasses();
+}
+
+void WebBackend::PlayNote(Platform& platform, const Note& note) {
+  const double start = Now();
+  const double toneMs = TicksToMilliseconds(note.toneTicks);
+  if (note.frequency > 0) vordix_web_note(note.frequency, toneMs, volume_);
+  WaitUntil(platform, start + Capped(toneMs + TicksToMilliseconds(note.silenceTicks)));
+  ResumePasses();
+}
+
+float WebBackend::SecondsSinceMidnight(Platform& platform) {
+  const double now = Now();
+  if (now - lastClockRead_ < kClockReadGapMs) WaitUntil(platform, now + kClockReadGapMs);
+  lastClockRead_ = Now();
+  return LocalSecondsSinceMidnight();
+}
+
+}  // namespace vordix

@@ -1,0 +1,51 @@
+// The game in a browser tab: the screen on a canvas, keys from the keyboard,
+// game pads and touch buttons (or, while a key script plays, only those
+// the script puts in the key buffer), the speaker as a
+// square wave through the page's audio, and the game's passes and waits
+// turned into real time. Every wait hands the tab back to the browser
+// (the game's blocking loop is suspended and resumed); nothing spins.
+#pragma once
+
+#include <string>
+
+#include "platform/backend.h"
+#include "platform/window_settings.h"
+
+namespace vordix {
+
+class WebBackend : public Backend {
+ public:
+  explicit WebBackend(const WindowSettings& settings);
+
+  std::string PollKey(Platform& platform) override;
+  std::string WaitKey(Platform& platform) override;
+  void BusyWait(Platform& platform, long steps) override;
+  void PlayNote(Platform& platform, const Note& note) override;
+  float SecondsSinceMidnight(Platform& platform) override;
+
+ private:
+  // The game's own clock in milliseconds: real time less the time the tab
+  // spent hidden.
+  double Now() const;
+  // Shows the page the game's screen and takes the keys waiting for it.
+  void Attach(Platform& platform);
+  void Pump(Platform& platform);
+  // Sleeps until `deadline` (game clock), pumping and presenting meanwhile.
+  void WaitUntil(Platform& platform, double deadline);
+  void ResumePasses();
+
+  bool keyboard_;
+  double passPeriod_;
+  double stepMilliseconds_;
+  int volume_;
+  double hiddenMs_ = 0;  // time spent hidden, left out of the game's clock
+  double nextPass_ = 0;
+  double nextFrame_ = 0;
+  double lastClockRead_ = 0;
+  double lastPump_ = 0;
+  double lastPassWake_ = 0;
+  double polls_ = 0;  // read by the page's test hook
+  bool attached_ = false;
+};
+
+}  // namespace vordix

@@ -1,0 +1,17 @@
+#include "platform/web/web_keys.h"
+
+#include <optional>
+
+#include "platform/code_page.h"
+
+namespace vordix {
+
+std::string KeyOfQueuedNumber(int number) {
+  if ((number & kExtendedKey) != 0) return std::string{'\0', static_cast<char>(number & 0xFF)};
+  if ((number & kControlKey) != 0) return std::string(1, static_cast<char>(number & 0xFF));
+  if (number < 0) return {};
+  const std::optional<unsigned char> code = CodeOfCharacter(static_cast<char32_t>(number));
+  return code ? std::string(1, static_cast<char>(*code)) : std::string();
+}
+
+}  // namespace vordix

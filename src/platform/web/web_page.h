@@ -1,0 +1,22 @@
+// What the page's script gives the game (web_page.js): the canvas, the keys
+// typed, the sound and the tab's state.
+#pragma once
+
+#include <cstdint>
+
+extern "C" {
+// Hands the page the screen, the palette and the poll count to show and to
+// read back through window.vordix.
+void vordix_web_attach(const std::uint8_t* screen, const std::uint8_t* palette, const double* polls);
+// Draws the screen on the canvas when it changed since the last frame.
+void vordix_web_present();
+// Reads the game pads, repeats held directions, keeps the saved table.
+void vordix_web_pump();
+// The next key typed: -1 when none (see web_keys.h for the encoding).
+int vordix_web_take_key();
+// One note as a square wave: frequency in Hz, length in milliseconds.
+void vordix_web_note(int frequency, double toneMs, int volume);
+int vordix_web_hidden();
+// The program has ended; `message` is what it said ("" for none).
+void vordix_web_ended(int status, const char* message);
+}

@@ -1,0 +1,382 @@
+// The browser side of the game in a tab: the canvas, the keyboard, game pads
+// and touch buttons, the speaker, the high-score table kept in the browser,
+// and the read-only window.vordix for tests. Linked in with --js-library;
+// the game calls the vordix_web_* functions (web_page.h), the page calls
+// Module.vordixWeb (index.js).
+
+var LibraryVordixWeb = {
+  $VordixWeb__postset: 'VordixWeb.init();',
+  $VordixWeb: {
+    // Key numbers: a Unicode character, or one of these with a code.
+    CONTROL: 0x20000000,
+    EXTENDED: 0x10000000,
+    // Game pad sticks count as pushed beyond the first, released below the
+    // second (of full travel); held directions repeat like a keyboard's keys.
+    STICK_PRESS: 16000 / 32767,
+    STICK_RELEASE: 12000 / 32767,
+    REPEAT_DELAY_MS: 300,
+    REPEAT_INTERVAL_MS: 40,
+    // The loudest a note gets at volume 100, and its fade in and out.
+    LOUDEST: 0.25,
+    FADE_S: 0.0015,
+    // More sound than this waiting means the page runs behind; it is dropped.
+    MOST_QUEUED_S: 0.25,
+    FOLDER: '/vordix',
+    FILES: ['vordix1.dat', 'vordix2.dat', 'highscor.dat'],
+    TABLE: 'highscor.dat',
+    DATABASE: 'vordix',
+    STORE: 'files',
+
+    keys: [],
+    screen: 0,
+    palette: 0,
+    polls: 0,
+    ended: false,
+    lastScreen: null,
+    lastPalette: null,
+    audio: null,
+    audioEnd: 0,
+    holds: {},     // key number -> {sources: Set, next: ms}
+    padButtons: {}, // pad index -> pressed states of its buttons
+    stick: {},     // key number -> held by a stick
+    tableStamp: null,
+    database: null,
+
+    init: function() {
+      Module['vordixWeb'] = VordixWeb;
+      var hook = Object.freeze({
+        screen: function() { return VordixWeb.screenBytes(); },
+        palette: function() { return VordixWeb.paletteTriples(); },
+        passes: function() { return VordixWeb.polls ? HEAPF64[VordixWeb.polls >> 3] : 0; },
+        get ended() { return VordixWeb.ended; }
+      });
+      if (typeof window !== 'undefined') {
+        Object.defineProperty(window, 'vordix', {value: hook, writable: false, configurable: false});
+        window.addEventListener('keydown', VordixWeb.onKeyDown);
+        ['pointerdown', 'touchstart'].forEach(function(name) {
+          window.addEventListener(name, VordixWeb.unlockAudio, {passive: true});
+        });
+      }
+      addOnPreRun(VordixWeb.loadFiles);
+    },
+
+    // ---- Screen -----------------------------------------------------------
+    screenBytes: function() {
+      if (!VordixWeb.screen) return new Uint8Array(64000);
+      return HEAPU8.slice(VordixWeb.screen, VordixWeb.screen + 64000);
+    },
+    // The 6-bit palette as 8-bit values: 63 is 255.
+    paletteTriples: function() {
+      var triples = [];
+      for (var i = 0; i < 256; ++i) {
+        var rgb = [0, 0, 0];
+        for (var c = 0; c < 3; ++c) {
+          var v = VordixWeb.palette ? HEAPU8[VordixWeb.palette + i * 3 + c] & 63 : 0;
+          rgb[c] = (v << 2) | (v >> 4);
+        }
+        triples.push(rgb);
+      }
+      return triples;
+    },
+    // The screen through the palette as an ImageData.
+    image: function() {
+      var colours = new Uint32Array(256);
+      var triples = VordixWeb.paletteTriples();
+      for (var i = 0; i < 256; ++i) {
+        var t = triples[i];
+        colours[i] = (0xFF000000 | (t[2] << 16) | (t[1] << 8) | t[0]) >>> 0;  // little-endian RGBA
+      }
+      var image = new ImageData(320, 200);
+      var pixels = new Uint32Array(image.data.buffer);
+      var screen = VordixWeb.screen;
+      if (screen) {
+        for (var p = 0; p < 64000; ++p) pixels[p] = colours[HEAPU8[screen + p]];
+      }
+      return image;
+    },
+    sameAsLast: function() {
+      var screen = HEAPU8.subarray(VordixWeb.screen, VordixWeb.screen + 64000);
+      var palette = HEAPU8.subarray(VordixWeb.palette, VordixWeb.palette + 768);
+      var same = VordixWeb.lastScreen !== null && VordixWeb.lastPalette !== null;
+      for (var i = 0; same && i < 768; ++i) same = palette[i] === VordixWeb.lastPalette[i];
+      for (var j = 0; same && j < 64000; ++j) same = screen[j] === VordixWeb.lastScreen[j];
+      if (!same) {
+        VordixWeb.lastScreen = screen.slice();
+        VordixWeb.lastPalette = palette.slice();
+      }
+      return same;
+    },
+    present: function() {
+      var canvas = Module['canvas'];
+      if (!canvas || !VordixWeb.screen || VordixWeb.sameAsLast()) return;
+      canvas.getContext('2d').putImageData(VordixWeb.image(), 0, 0);
+    },
+    // The screen as a 320x200 PNG download.
+    screenshot: function() {
+      var canvas = document.createElement('canvas');
+      canvas.width = 320;
+      canvas.height = 200;
+      canvas.getContext('2d').putImageData(VordixWeb.image(), 0, 0);
+      var stamp = new Date().toISOString().replace(/[-:]/g, '').replace('T', '-').slice(0, 15);
+      canvas.toBlob(function(blob) { VordixWeb.download(blob, 'vordix-' + stamp + '.png'); }, 'image/png');
+    },
+    download: function(blob, name) {
+      var link = document.createElement('a');
+      link.href = URL.createObjectURL(blob);
+      link.download = name;
+      document.body.appendChild(link);
+      link.click();
+      link.remove();
+      setTimeout(function() { URL.revokeObjectURL(link.href); }, 10000);
+    },
+
+    // ---- Keys ---------------------------------------------------------------
+    // The key number of a key press, or -1 when it gives the game no key.
+    keyNumber: function(event) {
+      switch (event.key) {
+        case 'ArrowUp': return VordixWeb.EXTENDED | 0x48;
+        case 'ArrowDown': return VordixWeb.EXTENDED | 0x50;
+        case 'ArrowLeft': return VordixWeb.EXTENDED | 0x4B;
+        case 'ArrowRight': return VordixWeb.EXTENDED | 0x4D;
+        case 'Enter': return VordixWeb.CONTROL | 13;
+        case 'Escape': return VordixWeb.CONTROL | 27;
+        case 'Backspace': return VordixWeb.CONTROL | 8;
+        case 'Tab': return VordixWeb.CONTROL | 9;
+      }
+      // Shortcuts of the browser are left to it; AltGr gives characters.
+      if (event.ctrlKey || event.metaKey || (event.altKey && !event.getModifierState('AltGraph'))) return -1;
+      var characters = Array.from(event.key);
+      return characters.length === 1 ? characters[0].codePointAt(0) : -1;
+    },
+    onKeyDown: function(event) {
+      VordixWeb.unlockAudio();
+      if (event.key === 'F12') {
+        event.preventDefault();
+        if (!event.repeat) VordixWeb.screenshot();
+        return;
+      }
+      if (event.key === 'Enter' && event.altKey) {
+        event.preventDefault();
+        if (!event.repeat && Module['vordixFullscreen']) Module['vordixFullscreen']();
+        return;
+      }
+      var number = VordixWeb.keyNumber(event);
+      if (number === -1) return;
+      event.preventDefault();
+      VordixWeb.keys.push(number);
+    },
+    // A button of the page or a pad held down: the key now, then repeated
+    // while any of its sources holds it.
+    hold: function(number, source, down, repeats) {
+      var hold = VordixWeb.holds[number] || (VordixWeb.holds[number] = {sources: {}, next: 0, repeats: repeats});
+      var wasHeld = Object.keys(hold.sources).length > 0;
+      if (down) hold.sources[source] = true; else delete hold.sources[source];
+      if (down && !wasHeld) {
+        VordixWeb.keys.push(number);
+        hold.next = performance.now() + VordixWeb.REPEAT_DELAY_MS;
+      }
+    },
+    repeatHeld: function(now) {
+      for (var number in VordixWeb.holds) {
+        var hold = VordixWeb.holds[number];
+        if (!hold.repeats || Object.keys(hold.sources).length === 0 || now < hold.next) continue;
+        VordixWeb.keys.push(Number(number));
+        hold.next = now + VordixWeb.REPEAT_INTERVAL_MS;
+      }
+    },
+    // The touch buttons: 'up', 'down', 'left', 'right', 'fire', 'pause', 'enter'.
+    touch: function(name, down) {
+      VordixWeb.unlockAudio();
+      var E = VordixWeb.EXTENDED;
+      var held = {up: E | 0x48, down: E | 0x50, left: E | 0x4B, right: E | 0x4D, fire: 0x20};
+      if (name in held) {
+        VordixWeb.hold(held[name], 'touch', down, true);
+      } else if (down) {
+        VordixWeb.keys.push(name === 'pause' ? 0x50 : VordixWeb.CONTROL | 13);
+      }
+    },
+    // Game pads with the standard layout: A fires, Start is Enter, Y pauses,
+    // the d-pad and the left stick steer.
+    readPads: function() {
+      if (typeof navigator === 'undefined' || !navigator.getGamepads) return;
+      var E = VordixWeb.EXTENDED;
+      var pads = navigator.getGamepads();
+      for (var i = 0; i < pads.length; ++i) {
+        var pad = pads[i];
+        if (!pad || !pad.connected || pad.mapping !== 'standard') continue;
+        var before = VordixWeb.padButtons[i] || [];
+        var now = pad.buttons.map(function(b) { return b.pressed; });
+        var pressed = function(b) { return now[b] && !before[b]; };
+        if (pressed(0)) VordixWeb.keys.push(0x20);
+        if (pressed(9)) VordixWeb.keys.push(VordixWeb.CONTROL | 13);
+        if (pressed(3)) VordixWeb.keys.push(0x50);
+        var pad_keys = [[12, E | 0x48], [13, E | 0x50], [14, E | 0x4B], [15, E | 0x4D]];
+        pad_keys.forEach(function(k) {
+          if (now[k[0]] !== before[k[0]]) VordixWeb.hold(k[1], 'pad' + i, !!now[k[0]], true);
+        });
+        VordixWeb.padButtons[i] = now;
+        VordixWeb.readStick(i, pad.axes[0] || 0, E | 0x4B, E | 0x4D);
+        VordixWeb.readStick(i, pad.axes[1] || 0, E | 0x48, E | 0x50);
+      }
+    },
+    readStick: function(pad, value, low, high) {
+      var source = 'stick' + pad;
+      [[low, -value], [high, value]].forEach(function(side) {
+        var holds = VordixWeb.holds[side[0]];
+        var wasHeld = !!(holds && holds.sources[source]);
+        var held = wasHeld ? side[1] > VordixWeb.STICK_RELEASE : side[1] > VordixWeb.STICK_PRESS;
+        if (held !== wasHeld) VordixWeb.hold(side[0], source, held, true);
+      });
+    },
+
+    // ---- Sound ----------------------------------------------------------------
+    // Browsers let a page sound only after the player has touched it.
+    unlockAudio: function() {
+      var Context = typeof window !== 'undefined' && (window.AudioContext || window.webkitAudioContext);
+      if (!Context) return;
+      if (!VordixWeb.audio) {
+        try { VordixWeb.audio = new Context(); } catch (e) { return; }
+      }
+      if (VordixWeb.audio.state === 'suspended') VordixWeb.audio.resume();
+    },
+    note: function(frequency, toneMs, volume) {
+      var audio = VordixWeb.audio;
+      if (!audio || audio.state !== 'running' || volume <= 0) return;
+      var now = audio.currentTime;
+      var start = VordixWeb.audioEnd > now + VordixWeb.MOST_QUEUED_S ? now : Math.max(now, VordixWeb.audioEnd);
+      var length = toneMs / 1000;
+      var end = start + length;
+      var loudness = VordixWeb.LOUDEST * volume / 100;
+      var fade = Math.min(VordixWeb.FADE_S, length / 2);
+      var oscillator = audio.createOscillator();
+      oscillator.type = 'square';
+      oscillator.frequency.value = frequency;
+      var gain = audio.createGain();
+      gain.gain.setValueAtTime(0, start);
+      gain.gain.linearRampToValueAtTime(loudness, start + fade);
+      gain.gain.setValueAtTime(loudness, end - fade);
+      gain.gain.linearRampToValueAtTime(0, end);
+      oscillator.connect(gain);
+      gain.connect(audio.destination);
+      oscillator.start(start);
+      oscillator.stop(end);
+      VordixWeb.audioEnd = end;
+    },
+
+    // ---- Files ----------------------------------------------------------------
+    // Before the game starts: its files from the site into its folder, and
+    // the high-score table kept from an earlier visit in its place.
+    loadFiles: function() {
+      addRunDependency('vordix-files');
+      FS.mkdir(VordixWeb.FOLDER);
+      var fetches = VordixWeb.FILES.map(function(name) {
+        return fetch(name).then(function(response) {
+          if (!response.ok) throw new Error('cannot load ' + name + ' (' + response.status + ')');
+          return response.arrayBuffer();
+        });
+      });
+      Promise.all(fetches).then(function(contents) {
+        VordixWeb.FILES.forEach(function(name, i) {
+          FS.writeFile(VordixWeb.FOLDER + '/' + name, new Uint8Array(contents[i]));
+        });
+        return VordixWeb.readKeptTable().then(function(kept) {
+          if (kept) FS.writeFile(VordixWeb.FOLDER + '/' + VordixWeb.TABLE, kept);
+        }, function(error) {
+          VordixWeb.status('High scores will not be kept in this browser: ' + error, true);
+        });
+      }).then(function() {
+        VordixWeb.tableStamp = VordixWeb.tableState();
+        FS.chdir(VordixWeb.FOLDER);
+        removeRunDependency('vordix-files');
+      }, function(error) {
+        VordixWeb.status('The game cannot start: ' + error.message, true);
+      });
+    },
+    status: function(text, isError) {
+      if (Module['vordixStatus']) Module['vordixStatus'](text, isError);
+      else if (isError) err(text);
+    },
+    openDatabase: function() {
+      if (VordixWeb.database) return VordixWeb.database;
+      VordixWeb.database = new Promise(function(resolve, reject) {
+        if (typeof indexedDB === 'undefined') throw 'this browser has no IndexedDB';
+        var request = indexedDB.open(VordixWeb.DATABASE, 1);
+        request.onupgradeneeded = function() { request.result.createObjectStore(VordixWeb.STORE); };
+        request.onsuccess = function() { resolve(request.result); };
+        request.onerror = function() { reject(request.error ? request.error.message : 'it cannot be opened'); };
+      });
+      return VordixWeb.database;
+    },
+    // The table's bytes as kept, or null on a first visit.
+    readKeptTable: function() {
+      return VordixWeb.openDatabase().then(function(db) {
+        return new Promise(function(resolve, reject) {
+          var request = db.transaction(VordixWeb.STORE, 'readonly').objectStore(VordixWeb.STORE).get(VordixWeb.TABLE);
+          request.onsuccess = function() { resolve(request.result ? new Uint8Array(request.result) : null); };
+          request.onerror = function() { reject(request.error ? request.error.message : 'it cannot be read'); };
+        });
+      });
+    },
+    keepTable: function(bytes) {
+      return VordixWeb.openDatabase().then(function(db) {
+        return new Promise(function(resolve, reject) {
+          var transaction = db.transaction(VordixWeb.STORE, 'readwrite');
+          transaction.objectStore(VordixWeb.STORE).put(bytes.buffer, VordixWeb.TABLE);
+          transaction.oncomplete = function() { resolve(); };
+          transaction.onerror = transaction.onabort = function() {
+            reject(transaction.error ? transaction.error.message : 'the write was not completed');
+          };
+        });
+      });
+    },
+    // What tells one save of the table from the next: the game replaces the
+    // whole file at each save.
+    tableState: function() {
+      try {
+        var stat = FS.stat(VordixWeb.FOLDER + '/' + VordixWeb.TABLE);
+        return stat.ino + ':' + stat.mtime.getTime() + ':' + stat.size;
+      } catch (e) {
+        return null;
+      }
+    },
+    syncTable: function() {
+      var state = VordixWeb.tableState();
+      if (state === null || state === VordixWeb.tableStamp) return;
+      VordixWeb.tableStamp = state;
+      var bytes = FS.readFile(VordixWeb.FOLDER + '/' + VordixWeb.TABLE);
+      VordixWeb.keepTable(bytes).then(function() {
+        VordixWeb.status('High scores saved in this browser.', false);
+      }, function(error) {
+        VordixWeb.status('The high scores could not be saved in this browser: ' + error, true);
+      });
+    }
+  },
+
+  vordix_web_attach: function(screen, palette, polls) {
+    VordixWeb.screen = screen;
+    VordixWeb.palette = palette;
+    VordixWeb.polls = polls;
+  },
+  vordix_web_present: function() { VordixWeb.present(); },
+  vordix_web_pump: function() {
+    VordixWeb.readPads();
+    VordixWeb.repeatHeld(performance.now());
+    VordixWeb.syncTable();
+  },
+  vordix_web_take_key: function() {
+    return VordixWeb.keys.length > 0 ? VordixWeb.keys.shift() : -1;
+  },
+  vordix_web_note: function(frequency, toneMs, volume) { VordixWeb.note(frequency, toneMs, volume); },
+  vordix_web_hidden: function() {
+    return typeof document !== 'undefined' && document.hidden ? 1 : 0;
+  },
+  vordix_web_ended: function(status, message) {
+    VordixWeb.present();
+    VordixWeb.syncTable();
+    VordixWeb.ended = true;
+    if (Module['vordixEnded']) Module['vordixEnded'](status, UTF8ToString(message));
+  }
+};
+
+autoAddDeps(LibraryVordixWeb, '$VordixWeb');
+mergeInto(LibraryManager.library, LibraryVordixWeb);
