@@ -26,10 +26,10 @@ SdlSpeaker::SdlSpeaker(int volume, std::string& warning) {
     // The sound libraries below SDL write their own complaints when there is
     // no device; the one warning of ours says it all.
     QuietErrors quiet;
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
-      device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
-      if (device_ == 0) SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    }
+    // Without a device the sound subsystem stays up until SDL shuts down at
+    // the end: closing it waits up to a tenth of a second for a thread of
+    // the sound library.
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
   }
   if (device_ == 0) {
     warning = std::string("no sound device (") + SDL_GetError() + "); playing silently";

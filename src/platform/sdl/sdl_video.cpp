@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <string>
+#include <vector>
 
 #include "platform/platform.h"
 #include "platform/sdl/picture_layout.h"
@@ -32,6 +34,31 @@ bool DrawsOnTheProcessor(SDL_Renderer* renderer) {
   return false;
 }
 
+// Whether a graphics processor may be there to draw, found without starting
+// a graphics library (which costs a fifth of a second and tens of megabytes
+// even when it then draws on the processor): the player's own choice of
+// renderer first, then the machine's graphics devices.
+bool GraphicsProcessorMayDraw() {
+  const char* chosen = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+  if (chosen != nullptr && *chosen != '\0') return SDL_strcasecmp(chosen, "software") != 0;
+  const char* forced = SDL_getenv("LIBGL_ALWAYS_SOFTWARE");
+  if (forced != nullptr && *forced != '\0' && std::strcmp(forced, "0") != 0) return false;
+#ifdef __linux__
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", error)) {
+    const std::string name = entry.path().filename().string();
+    if (name.rfind("renderD", 0) == 0 || name.rfind("card", 0) == 0) return true;
+  }
+  return false;
+#else
+  return true;
+#endif
+}
+
+std::string CannotDraw() {
+  return std::string("cannot draw in the window (") + SDL_GetError() + "); use --headless to run without one";
+}
+
 }  // namespace
 
 SdlVideo::SdlVideo(const VideoSettings& settings, std::string& error) : integerScale_(settings.integerScale) {
@@ -52,6 +79,35 @@ SdlVideo::SdlVideo(const VideoSettings& settings, std::string& error) : integerS
     error = "no display to open a window on; use --headless to run without one";
     return;
   }
+  const bool tryProcessor = GraphicsProcessorMayDraw();
+  // Without a graphics processor, the window's pixels are plain memory sent
+  // to the display; SDL would otherwise keep them in a graphics library.
+  if (!tryProcessor) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  if (!OpenWindow(settings, error)) return;
+  if (tryProcessor) {
+    // In step with the display, so that no frame tears.
+    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (renderer_ != nullptr && DrawsOnTheProcessor(renderer_)) {
+      // A graphics library that draws on the processor costs far more than
+      // painting the window's pixels ourselves; start over without it.
+      SDL_DestroyRenderer(renderer_);
+      renderer_ = nullptr;
+      SDL_DestroyWindow(window_);
+      window_ = nullptr;
+      SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+      if (!OpenWindow(settings, error)) return;
+    }
+  }
+  if (renderer_ == nullptr) {
+    const SDL_Surface* surface = SDL_GetWindowSurface(window_);
+    onSurface_ = surface != nullptr && surface->format->BytesPerPixel == 4;
+    if (!onSurface_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+  }
+  if (!onSurface_ && !OpenRenderer(error)) return;
+  if (settings.fullscreen) SDL_ShowCursor(SDL_DISABLE);
+}
+
+bool SdlVideo::OpenWindow(const VideoSettings& settings, std::string& error) {
   SDL_Rect desktop{0, 0, 1024, 768};
   SDL_GetDisplayUsableBounds(0, &desktop);
   int width = 0, height = 0;
@@ -61,46 +117,43 @@ SdlVideo::SdlVideo(const VideoSettings& settings, std::string& error) : integerS
   window_ = SDL_CreateWindow("vordix", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
   if (window_ == nullptr) {
     error = std::string("cannot open a window (") + SDL_GetError() + "); use --headless to run without one";
-    return;
+    return false;
   }
   SDL_SetWindowMinimumSize(window_, 320, 240);
-  // In step with the display, so that no frame tears.
-  renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-  if (renderer_ != nullptr && DrawsOnTheProcessor(renderer_)) {
-    // A graphics library that draws on the processor costs far more than
-    // SDL's own drawing into the window's pixels; start over without it.
+  return true;
+}
+
+bool SdlVideo::OpenRenderer(std::string& error) {
+  if (renderer_ == nullptr) {
+    error = CannotDraw();
+    return false;
+  }
+  // The window's own format spares a conversion of every pixel when the
+  // picture is drawn.
+  Uint32 format = SDL_GetWindowPixelFormat(window_);
+  SDL_RendererInfo info{};
+  SDL_GetRendererInfo(renderer_, &info);
+  const bool usable = SDL_BYTESPERPIXEL(format) == 4 && !SDL_ISPIXELFORMAT_FOURCC(format) &&
+                      std::find(info.texture_formats, info.texture_formats + info.num_texture_formats, format) !=
+                          info.texture_formats + info.num_texture_formats;
+  if (!usable) format = SDL_PIXELFORMAT_ARGB8888;
+  screen_ = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STREAMING, kScreenWidth, kScreenHeight);
+  textureFormat_ = SDL_AllocFormat(format);
+  if (screen_ == nullptr || textureFormat_ == nullptr) {
+    error = CannotDraw();
     SDL_DestroyRenderer(renderer_);
     renderer_ = nullptr;
-    SDL_DestroyWindow(window_);
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    window_ = SDL_CreateWindow("vordix", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
-    if (window_ == nullptr) {
-      error = std::string("cannot open a window (") + SDL_GetError() + "); use --headless to run without one";
-      return;
-    }
-    SDL_SetWindowMinimumSize(window_, 320, 240);
-  }
-  if (renderer_ == nullptr) {
-    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-    onProcessor_ = true;
-  }
-  if (renderer_ != nullptr) {
-    screen_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, kScreenWidth,
-                                kScreenHeight);
-  }
-  if (screen_ == nullptr) {
-    error = std::string("cannot draw in the window (") + SDL_GetError() + "); use --headless to run without one";
-    if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
-    renderer_ = nullptr;
-    return;
+    return false;
   }
   SDL_SetTextureScaleMode(screen_, SDL_ScaleModeNearest);
-  if (settings.fullscreen) SDL_ShowCursor(SDL_DISABLE);
+  sharpen_ = (info.flags & SDL_RENDERER_SOFTWARE) == 0;
+  return true;
 }
 
 SdlVideo::~SdlVideo() {
   if (sharp_ != nullptr) SDL_DestroyTexture(sharp_);
   if (screen_ != nullptr) SDL_DestroyTexture(screen_);
+  if (textureFormat_ != nullptr) SDL_FreeFormat(textureFormat_);
   if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
   if (window_ != nullptr) SDL_DestroyWindow(window_);
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -122,44 +175,63 @@ void SdlVideo::ToggleFullscreen() {
   redraw_ = true;
 }
 
-bool SdlVideo::Present(const Platform& platform) {
-  const bool changed = std::memcmp(shownScreen_.data(), platform.screen.data(), shownScreen_.size()) != 0 ||
-                       std::memcmp(shownPalette_.data(), platform.palette.data(), shownPalette_.size()) != 0;
-  if (!changed && !redraw_) return false;
-  if (changed) Upload(platform);
-  redraw_ = false;
-  Draw();
-  return true;
+void SdlVideo::Colours(const Platform& platform, const SDL_PixelFormat* format) {
+  for (std::size_t i = 0; i < colours_.size(); ++i) {
+    const std::uint8_t* rgb = platform.palette.data() + i * 3;
+    colours_[i] = SDL_MapRGB(format, static_cast<Uint8>(EightBits(rgb[0])), static_cast<Uint8>(EightBits(rgb[1])),
+                             static_cast<Uint8>(EightBits(rgb[2])));
+  }
 }
 
-void SdlVideo::Upload(const Platform& platform) {
-  shownScreen_ = platform.screen;
-  shownPalette_ = platform.palette;
-  std::array<Uint32, 256> colours{};
-  for (int i = 0; i < 256; ++i) {
-    Uint32 rgb = 0xff000000u;
-    for (int c = 0; c < 3; ++c) {
-      const unsigned six = platform.palette[static_cast<std::size_t>(i * 3 + c)] & 63u;
-      rgb |= ((six * 255u + 31u) / 63u) << (16 - 8 * c);  // 6-bit to 8-bit, 63 to 255
+bool SdlVideo::Present(const Platform& platform) {
+  if (!shownAny_) {
+    // The black screen before the game's first picture is not a frame.
+    if (std::all_of(platform.screen.begin(), platform.screen.end(), [](std::uint8_t c) { return c == 0; })) {
+      return false;
     }
-    colours[static_cast<std::size_t>(i)] = rgb;
+    shownAny_ = true;
   }
-  void* pixels = nullptr;
-  int pitch = 0;
-  if (SDL_LockTexture(screen_, nullptr, &pixels, &pitch) != 0) return;
-  for (int y = 0; y < kScreenHeight; ++y) {
-    auto* row = reinterpret_cast<Uint32*>(static_cast<std::uint8_t*>(pixels) + static_cast<std::ptrdiff_t>(y) * pitch);
-    const std::uint8_t* source = platform.screen.data() + static_cast<std::size_t>(y) * kScreenWidth;
-    for (int x = 0; x < kScreenWidth; ++x) row[x] = colours[source[x]];
+  return onSurface_ ? PresentOnSurface(platform) : PresentWithRenderer(platform);
+}
+
+bool SdlVideo::PresentOnSurface(const Platform& platform) {
+  SDL_Surface* surface = SDL_GetWindowSurface(window_);
+  if (surface == nullptr) return false;
+  // A new or resized window surface, or a window uncovered: every pixel.
+  const bool whole = redraw_ || surface != surface_ || surface->w != surfaceWidth_ || surface->h != surfaceHeight_;
+  if (whole) shown_.Forget();
+  bool paletteChanged = false;
+  if (!shown_.Update(platform.screen, platform.palette, changed_, paletteChanged) && !whole) return false;
+  if (paletteChanged || whole) Colours(platform, surface->format);
+  if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return false;
+  if (whole) SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+  const PictureRect fit = FitPicture(surface->w, surface->h, integerScale_);
+  std::vector<SDL_Rect> rects;
+  ForEachChangedSpan(changed_, [&](int first, int end) {
+    PaintRows(platform.screen, colours_, fit, static_cast<std::uint32_t*>(surface->pixels), surface->pitch, first,
+              end);
+    const int top = fit.y + FirstCovered(first, kScreenHeight, fit.height);
+    const int bottom = fit.y + FirstCovered(end, kScreenHeight, fit.height);
+    rects.push_back(SDL_Rect{fit.x, top, fit.width, bottom - top});
+  });
+  if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+  if (whole) {
+    SDL_UpdateWindowSurface(window_);
+  } else {
+    SDL_UpdateWindowSurfaceRects(window_, rects.data(), static_cast<int>(rects.size()));
   }
-  SDL_UnlockTexture(screen_);
+  surface_ = surface;
+  surfaceWidth_ = surface->w;
+  surfaceHeight_ = surface->h;
+  redraw_ = false;
+  return true;
 }
 
 SDL_Texture* SdlVideo::Sharpened(int factor) {
   if (factor <= 1 || !SDL_RenderTargetSupported(renderer_)) return nullptr;
   if (sharpFactor_ != factor) {
     if (sharp_ != nullptr) SDL_DestroyTexture(sharp_);
-    sharp_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, kScreenWidth * factor,
+    sharp_ = SDL_CreateTexture(renderer_, textureFormat_->format, SDL_TEXTUREACCESS_TARGET, kScreenWidth * factor,
                                kScreenHeight * factor);
     sharpFactor_ = sharp_ != nullptr ? factor : 0;
     if (sharp_ == nullptr) return nullptr;
@@ -171,7 +243,22 @@ SDL_Texture* SdlVideo::Sharpened(int factor) {
   return sharp_;
 }
 
-void SdlVideo::Draw() {
+bool SdlVideo::PresentWithRenderer(const Platform& platform) {
+  bool paletteChanged = false;
+  const bool changed = shown_.Update(platform.screen, platform.palette, changed_, paletteChanged);
+  if (!changed && !redraw_) return false;
+  if (paletteChanged) Colours(platform, textureFormat_);
+  ForEachChangedSpan(changed_, [&](int first, int end) {
+    const SDL_Rect rows{0, first, kScreenWidth, end - first};
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(screen_, &rows, &pixels, &pitch) != 0) return;
+    // The locked rows start at `pixels`: screen row `first` is its row 0.
+    const PictureRect same{0, -first, kScreenWidth, kScreenHeight};
+    PaintRows(platform.screen, colours_, same, static_cast<std::uint32_t*>(pixels), pitch, first, end);
+    SDL_UnlockTexture(screen_);
+  });
+  redraw_ = false;
   int width = 0, height = 0;
   SDL_GetRendererOutputSize(renderer_, &width, &height);
   const PictureRect fit = FitPicture(width, height, integerScale_);
@@ -181,14 +268,23 @@ void SdlVideo::Draw() {
   // graphics processor, so that every pixel keeps its size and no edge
   // shimmers. Drawn on the processor they stay crisp and cheap instead.
   SDL_Texture* picture = screen_;
-  if (!onProcessor_ && (fit.width % kScreenWidth != 0 || fit.height % kScreenHeight != 0)) {
+  if (sharpen_ && (fit.width % kScreenWidth != 0 || fit.height % kScreenHeight != 0)) {
     const int factor = std::clamp(static_cast<int>(std::ceil(std::max(fit.width / 320.0, fit.height / 200.0))), 1, 8);
     if (SDL_Texture* sharp = Sharpened(factor)) picture = sharp;
   }
+  // The bars beside or above and below the picture; the picture covers
+  // the rest, so the window is never cleared as a whole.
+  const SDL_Rect bars[4] = {{0, 0, width, fit.y},
+                            {0, fit.y + fit.height, width, height - fit.y - fit.height},
+                            {0, fit.y, fit.x, fit.height},
+                            {fit.x + fit.width, fit.y, width - fit.x - fit.width, fit.height}};
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-  SDL_RenderClear(renderer_);
+  for (const SDL_Rect& bar : bars) {
+    if (bar.w > 0 && bar.h > 0) SDL_RenderFillRect(renderer_, &bar);
+  }
   SDL_RenderCopy(renderer_, picture, nullptr, &target);
   SDL_RenderPresent(renderer_);
+  return true;
 }
 
 }  // namespace vordix

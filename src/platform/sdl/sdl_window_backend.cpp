@@ -7,8 +7,8 @@
 #include <filesystem>
 #include <thread>
 
-#include "platform/png_writer.h"
 #include "platform/platform.h"
+#include "platform/png_writer.h"
 #include "platform/program_end.h"
 #include "platform/sdl/speaker_wave.h"
 
@@ -19,14 +19,6 @@ using Seconds = std::chrono::duration<double>;
 
 // The longest sleep between two looks at the window's events.
 constexpr auto kLongestSleep = std::chrono::milliseconds(10);
-// Events are looked at no more often than this while the game runs.
-constexpr auto kPumpGap = std::chrono::milliseconds(3);
-// The pass clock wakes the game no more often than this; the passes due
-// meanwhile run one after the other.
-constexpr auto kPassWakeGap = std::chrono::milliseconds(8);
-// When the game falls this far behind its pass clock (a slow frame), it
-// carries on from now rather than rushing through the missed passes.
-constexpr auto kMostLag = std::chrono::milliseconds(50);
 // Reading the clock again within this time first sleeps it away: the game
 // polls the clock in a loop when it waits for it to change.
 constexpr auto kClockReadGap = std::chrono::milliseconds(1);
@@ -61,69 +53,101 @@ SdlLibrary::~SdlLibrary() { SDL_Quit(); }
 
 SdlWindowBackend::SdlWindowBackend(const WindowSettings& settings, std::string& error)
     : keyboard_(settings.keyboard),
-      passPeriod_(ToDuration(1.0 / settings.passesPerSecond)),
-      stepSeconds_(settings.stepNanoseconds * 1e-9) {
+      stepSeconds_(settings.stepNanoseconds * 1e-9),
+      pace_(ToDuration(1.0 / settings.passesPerSecond), ToDuration(1.0 / kKeyPollsPerSecond),
+            ToDuration(1.0 / 60), Clock::now()) {
   video_ = std::make_unique<SdlVideo>(VideoSettings{settings.scale, settings.integerScale, settings.fullscreen}, error);
   if (!video_->Open()) return;
-  std::string warning;
-  speaker_ = std::make_unique<SdlSpeaker>(settings.volume, warning);
-  if (!warning.empty()) std::fprintf(stderr, "vordix: %s\n", warning.c_str());
+  volume_ = settings.volume;
   input_ = std::make_unique<SdlInput>(keyboard_);
-  framePeriod_ = ToDuration(video_->FramePeriod());
-  nextPass_ = nextFrame_ = lastClockRead_ = lastPump_ = lastPassWake_ = Clock::now();
+  pace_.SetFramePeriod(ToDuration(video_->FramePeriod()));
+  trace_.Period(video_->FramePeriod());
+  pace_.Resume(Clock::now());
+  lastClockRead_ = Clock::now();
 }
 
-void SdlWindowBackend::Pump(Platform& platform) {
+bool SdlWindowBackend::Pump(Platform& platform) {
   SDL_Event event;
-  while (SDL_PollEvent(&event) != 0) {
-    switch (input_->Handle(event, platform.keyBuffer)) {
-      case WindowRequest::kClose: EndProgram(0);
-      case WindowRequest::kToggleFullscreen: video_->ToggleFullscreen(); break;
-      case WindowRequest::kScreenshot: Screenshot(platform); break;
-      case WindowRequest::kRedraw:
-        video_->Redraw();
-        framePeriod_ = ToDuration(video_->FramePeriod());
-        break;
-      case WindowRequest::kNone: break;
-    }
-  }
+  while (SDL_PollEvent(&event) != 0) Handle(platform, event);
   input_->Repeat(SDL_GetTicks(), platform.keyBuffer);
+  return !platform.keyBuffer.Empty();
+}
+
+void SdlWindowBackend::Handle(Platform& platform, const SDL_Event& event) {
+  switch (input_->Handle(event, platform.keyBuffer)) {
+    case WindowRequest::kClose: EndProgram(0);
+    case WindowRequest::kToggleFullscreen: video_->ToggleFullscreen(); break;
+    case WindowRequest::kScreenshot: Screenshot(platform); break;
+    case WindowRequest::kRedraw:
+      video_->Redraw();
+      pace_.SetFramePeriod(ToDuration(video_->FramePeriod()));
+      break;
+    case WindowRequest::kNone: break;
+  }
+}
+
+class SdlWindowBackend::Hooks : public PaceHooks {
+ public:
+  Hooks(SdlWindowBackend& window, Platform& platform) : window_(window), platform_(platform) {}
+  Time Now() override { return Clock::now(); }
+  bool SleepUntil(Time time) override {
+    // Woken by the window's events, so that a key is seen the moment it is
+    // pressed. (With a controller plugged in SDL would look for events
+    // every millisecond instead; the plain sleep is kinder then.)
+    const auto whole = std::chrono::duration_cast<std::chrono::milliseconds>(time - Clock::now()).count();
+    if (whole >= 1 && SDL_NumJoysticks() == 0) {
+      SDL_Event event;
+      if (SDL_WaitEventTimeout(&event, static_cast<int>(std::min<long long>(whole, 1000))) == 1) {
+        window_.Handle(platform_, event);
+        return window_.Pump(platform_);
+      }
+    }
+    std::this_thread::sleep_until(time);
+    return false;
+  }
+  bool Pump() override { return window_.Pump(platform_); }
+  void Present() override { window_.Present(platform_); }
+
+ private:
+  SdlWindowBackend& window_;
+  Platform& platform_;
+};
+
+void SdlWindowBackend::Present(Platform& platform) {
+  // Never more often than the display refreshes; with vsync the frame goes
+  // out in step with it.
+  const bool presented = video_->Present(platform);
+  // The sound device opens once the first picture is out: finding it (or
+  // finding there is none) takes a good part of a tenth of a second.
+  if (presented) OpenSpeaker();
+  if (trace_.On()) trace_.Frame(presented, platform.screen.data(), static_cast<int>(platform.screen.size()));
+}
+
+void SdlWindowBackend::OpenSpeaker() {
+  if (speaker_) return;
+  std::string warning;
+  speaker_ = std::make_unique<SdlSpeaker>(volume_, warning);
+  if (!warning.empty()) std::fprintf(stderr, "vordix: %s\n", warning.c_str());
 }
 
 void SdlWindowBackend::WaitUntil(Platform& platform, Clock::time_point deadline) {
-  for (;;) {
-    Clock::time_point now = Clock::now();
-    if (now - lastPump_ >= kPumpGap) {
-      Pump(platform);
-      lastPump_ = now;
-    }
-    if (now >= nextFrame_) {
-      // Never more often than the display refreshes; with vsync the frame
-      // goes out in step with it.
-      video_->Present(platform);
-      now = Clock::now();
-      nextFrame_ = now + framePeriod_;
-    }
-    if (now >= deadline) return;
-    std::this_thread::sleep_until(std::min({deadline, nextFrame_, now + kLongestSleep}));
-  }
+  Hooks hooks(*this, platform);
+  pace_.WaitUntil(hooks, deadline);
 }
 
-void SdlWindowBackend::ResumePasses() { nextPass_ = std::max(nextPass_, Clock::now()); }
+void SdlWindowBackend::ResumePasses() { pace_.Resume(Clock::now()); }
 
-std::string SdlWindowBackend::PollKey(Platform& platform) {
-  const Clock::time_point now = Clock::now();
-  if (nextPass_ + kMostLag < now) nextPass_ = now;
-  if (nextPass_ > now) {
-    // Passes that fall due close together run together: the game sleeps at
-    // most once every few milliseconds, well within a frame.
-    WaitUntil(platform, std::max(nextPass_, lastPassWake_ + kPassWakeGap));
-    lastPassWake_ = Clock::now();
-  } else {
-    WaitUntil(platform, now);
+std::string SdlWindowBackend::PollKey(Platform& platform) { return Poll(platform, PollKind::kPass); }
+
+std::string SdlWindowBackend::Poll(Platform& platform, PollKind kind) {
+  Hooks hooks(*this, platform);
+  pace_.Poll(hooks, kind);
+  std::string key = platform.keyBuffer.Pop();
+  if (!key.empty() && keyboard_) {
+    pace_.KeyRead();
+    trace_.Key();
   }
-  nextPass_ += passPeriod_;
-  return platform.keyBuffer.Pop();
+  return key;
 }
 
 std::string SdlWindowBackend::WaitKey(Platform& platform) {
@@ -141,6 +165,7 @@ void SdlWindowBackend::BusyWait(Platform& platform, long steps) {
 
 void SdlWindowBackend::PlayNote(Platform& platform, const Note& note) {
   const Clock::time_point start = Clock::now();
+  OpenSpeaker();
   speaker_->Sound(note);
   WaitUntil(platform, start + ToDuration(TicksToSeconds(note.toneTicks) + TicksToSeconds(note.silenceTicks)));
   ResumePasses();

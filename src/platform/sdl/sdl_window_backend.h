@@ -9,9 +9,11 @@
 #include <string>
 
 #include "platform/backend.h"
+#include "platform/sdl/frame_trace.h"
 #include "platform/sdl/sdl_input.h"
 #include "platform/sdl/sdl_speaker.h"
 #include "platform/sdl/sdl_video.h"
+#include "platform/sdl/window_pace.h"
 #include "platform/window_settings.h"
 
 namespace vordix {
@@ -37,10 +39,18 @@ class SdlWindowBackend : public Backend {
 
  private:
   using Clock = std::chrono::steady_clock;
-  // Handles the waiting events: keys into the buffer, window requests.
-  void Pump(Platform& platform);
+  class Hooks;
+  // Handles the waiting events: keys into the buffer, window requests. True
+  // when a key waits for the game.
+  bool Pump(Platform& platform);
+  void Handle(Platform& platform, const SDL_Event& event);
+  // Shows the screen if it changed.
+  void Present(Platform& platform);
+  void OpenSpeaker();
   // Sleeps until `deadline`, pumping events and presenting frames meanwhile.
   void WaitUntil(Platform& platform, Clock::time_point deadline);
+  // Waits for the next poll of the given kind to fall due; reads the key.
+  std::string Poll(Platform& platform, PollKind kind);
   // The time the game lost in a wait is not made up by hurrying passes.
   void ResumePasses();
   void Screenshot(const Platform& platform);
@@ -50,14 +60,11 @@ class SdlWindowBackend : public Backend {
   std::unique_ptr<SdlSpeaker> speaker_;
   std::unique_ptr<SdlInput> input_;
   bool keyboard_;
-  Clock::duration passPeriod_;
+  FrameTrace trace_;
   double stepSeconds_;
-  Clock::duration framePeriod_;
-  Clock::time_point nextPass_;
-  Clock::time_point nextFrame_;
+  int volume_ = 0;
+  WindowPace pace_;
   Clock::time_point lastClockRead_;
-  Clock::time_point lastPump_;
-  Clock::time_point lastPassWake_;
 };
 
 }  // namespace vordix

@@ -1,0 +1,72 @@
+#include "platform/sdl/window_pace.h"
+
+#include <algorithm>
+
+namespace vordix {
+namespace {
+
+// Events are looked at no more often than this while the game runs.
+constexpr auto kPumpGap = std::chrono::milliseconds(3);
+// When the game falls this far behind its poll clock (a slow frame), it
+// carries on from now rather than rushing through the missed polls.
+constexpr auto kMostLag = std::chrono::milliseconds(50);
+
+}  // namespace
+
+WindowPace::WindowPace(Duration passPeriod, Duration keyPollPeriod, Duration framePeriod, Time start)
+    : passPeriod_(passPeriod),
+      keyPollPeriod_(keyPollPeriod),
+      framePeriod_(framePeriod),
+      nextPoll_(start),
+      nextFrame_(start),
+      lastPump_(start) {}
+
+void WindowPace::Wait(PaceHooks& hooks, Time deadline, bool forPoll) {
+  bool keyCame = false;
+  for (;;) {
+    Time now = hooks.Now();
+    if (keyCame || now - lastPump_ >= kPumpGap) {
+      keyCame = hooks.Pump() || keyCame;
+      lastPump_ = now;
+    }
+    // A key for a waiting poll: the poll runs as soon as it is due.
+    if (keyCame && forPoll) deadline = std::min(deadline, std::max(nextPoll_, now));
+    if (showNow_ && now < deadline) {
+      // A frame off the grid, for a key; the grid goes on as it was.
+      showNow_ = false;
+      hooks.Present();
+      now = hooks.Now();
+    } else if (now >= nextFrame_ && (now < deadline || now >= nextFrame_ + framePeriod_)) {
+      // A frame due when the wait is over waits for the polls that are due
+      // too, so that it shows them; but never for longer than a frame.
+      showNow_ = false;
+      hooks.Present();
+      now = hooks.Now();
+      // On the grid: the next frame a period after this one was due, so
+      // that the time a frame takes to go out is not added to every frame.
+      // Only after a stall of more than a period does the grid start anew.
+      nextFrame_ += framePeriod_;
+      if (nextFrame_ <= now) nextFrame_ = now + framePeriod_;
+    }
+    if (now >= deadline) return;
+    keyCame = hooks.SleepUntil(std::min(deadline, nextFrame_));
+  }
+}
+
+void WindowPace::Poll(PaceHooks& hooks, PollKind kind) {
+  const Time now = hooks.Now();
+  if (nextPoll_ + kMostLag < now) nextPoll_ = now;
+  if (nextPoll_ > now) {
+    // Wake at the next frame: the polls due by then run together and the
+    // frame that follows shows them.
+    const Time tick = nextFrame_ > now ? nextFrame_ : nextFrame_ + framePeriod_;
+    Wait(hooks, std::max(nextPoll_, tick), true);
+  } else {
+    Wait(hooks, now, true);
+  }
+  nextPoll_ += kind == PollKind::kKeyPoll ? keyPollPeriod_ : passPeriod_;
+}
+
+void WindowPace::Resume(Time now) { nextPoll_ = std::max(nextPoll_, now); }
+
+}  // namespace vordix

@@ -1,0 +1,74 @@
+// When things happen in the window: the game's polls on their own clock (a
+// pass of the main loop every 1/500 s, the pause's key polls faster), the
+// frames on a fixed grid at the display's rate, and the polls that fall due
+// within a frame run together right before it goes out, so that the game
+// wakes once a frame and every frame shows the polls of its time.
+#pragma once
+
+#include <chrono>
+
+namespace vordix {
+
+// The services a wait needs; the window gives the real ones, a test a clock
+// of its own.
+class PaceHooks {
+ public:
+  using Time = std::chrono::steady_clock::time_point;
+  virtual ~PaceHooks() = default;
+  virtual Time Now() = 0;
+  // Sleeps until `time` or until the window has an event, which it then
+  // handles. True when a key came in for the game.
+  virtual bool SleepUntil(Time time) = 0;
+  // Handles the window's waiting events. True when a key came in.
+  virtual bool Pump() = 0;
+  // Shows the screen if it changed.
+  virtual void Present() = 0;
+};
+
+// Polls of the pause loop per second in the window. They are no passes of
+// the main loop but a PC polling its keyboard in a loop, so they come faster:
+// the 500 polls that hide "Paused" between two showings take a fifth of a
+// second.
+constexpr double kKeyPollsPerSecond = 2500.0;
+
+// What a poll is to the clock.
+enum class PollKind {
+  kPass,     // a pass of the main loop (and the title's and table's polls)
+  kKeyPoll,  // a poll of the pause loop, which is no pass
+};
+
+class WindowPace {
+ public:
+  using Time = PaceHooks::Time;
+  using Duration = std::chrono::steady_clock::duration;
+
+  WindowPace(Duration passPeriod, Duration keyPollPeriod, Duration framePeriod, Time start);
+
+  // Sleeps until `deadline`, handling events and showing frames meanwhile.
+  void WaitUntil(PaceHooks& hooks, Time deadline) { Wait(hooks, deadline, false); }
+  // Waits until the next poll is due and counts it. A key that comes in
+  // meanwhile is read by the first poll due, at once.
+  void Poll(PaceHooks& hooks, PollKind kind);
+  // The game read a typed key: the frame that shows what it did goes out as
+  // soon as the game waits again, between two frames of the grid if need be.
+  void KeyRead() { showNow_ = true; }
+  // The time the game lost in a wait is not made up by hurrying polls.
+  void Resume(Time now);
+
+  void SetFramePeriod(Duration period) { framePeriod_ = period; }
+  Time NextFrame() const { return nextFrame_; }
+  Time NextPoll() const { return nextPoll_; }
+
+ private:
+  Duration passPeriod_;
+  Duration keyPollPeriod_;
+  Duration framePeriod_;
+  Time nextPoll_;
+  Time nextFrame_;
+  Time lastPump_;
+  bool showNow_ = false;
+
+  void Wait(PaceHooks& hooks, Time deadline, bool forPoll);
+};
+
+}  // namespace vordix

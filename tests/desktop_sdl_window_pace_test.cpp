@@ -1,0 +1,166 @@
+// The window's clock on a clock of the test's own: frames hold the display's
+// rate on a fixed grid, the polls of a frame run together right before it,
+// a key is shown the moment the game has read it, and the pause's polls are
+// paced as key polls while passes keep the pass rate.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+#include "platform/sdl/window_pace.h"
+#include "platform/window_settings.h"
+
+namespace vordix {
+namespace {
+
+using Time = WindowPace::Time;
+using Duration = WindowPace::Duration;
+using std::chrono::microseconds;
+using std::chrono::milliseconds;
+
+Duration Period(double perSecond) {
+  return std::chrono::duration_cast<Duration>(std::chrono::duration<double>(1.0 / perSecond));
+}
+
+double Ms(Duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+
+// A machine where every sleep wakes a little late and every frame takes a
+// while to go out. Keys come in at given times as window events: a sleep
+// wakes for one at once (or does not start while one waits), a pump takes
+// in those that came, a poll reads one.
+class TestMachine : public PaceHooks {
+ public:
+  Time Now() override { return now; }
+  bool SleepUntil(Time time) override {
+    ++sleeps;
+    if (delivered < keys.size() && keys[delivered] <= now) return Pump();
+    if (delivered < keys.size() && keys[delivered] < time) {
+      now = keys[delivered] + wakeLag;
+      return Pump();
+    }
+    now = std::max(now, time) + wakeLag;
+    return false;
+  }
+  bool Pump() override {
+    while (delivered < keys.size() && keys[delivered] <= now) ++delivered;
+    return read < delivered;
+  }
+  void Present() override {
+    frames.push_back(now);
+    pollsShown.push_back(polls);
+    now += presentCost;
+  }
+  // A poll; returns whether it read a key (one the window has taken in).
+  bool Poll(WindowPace& pace, PollKind kind) {
+    pace.Poll(*this, kind);
+    ++polls;
+    if (read < delivered) {
+      ++read;
+      pace.KeyRead();
+      return true;
+    }
+    return false;
+  }
+
+  Time start{};
+  Time now{};
+  Duration wakeLag = microseconds(300);
+  Duration presentCost = milliseconds(2);
+  std::vector<Time> keys;
+  std::size_t delivered = 0;
+  std::size_t read = 0;
+  std::vector<Time> frames;
+  std::vector<int> pollsShown;
+  int polls = 0;
+  int sleeps = 0;
+};
+
+constexpr double kSixtyHertz = 60;
+
+WindowPace MakePace(const TestMachine& machine) {
+  return WindowPace(Period(kDefaultPassesPerSecond), Period(kKeyPollsPerSecond), Period(kSixtyHertz), machine.now);
+}
+
+TEST(WindowPace, FramesHoldTheDisplaysRateOnAFixedGrid) {
+  TestMachine machine;
+  WindowPace pace = MakePace(machine);
+  while (machine.now - machine.start < std::chrono::seconds(2)) machine.Poll(pace, PollKind::kPass);
+  // Late wake-ups and the time a frame takes are not added to every frame.
+  EXPECT_NEAR(static_cast<double>(machine.frames.size()), 120, 1);
+  const Duration period = Period(kSixtyHertz);
+  for (std::size_t i = 0; i < machine.frames.size(); ++i) {
+    const Duration late = machine.frames[i] - (machine.start + static_cast<std::int64_t>(i) * period);
+    ASSERT_GE(late, Duration::zero()) << "frame " << i;
+    ASSERT_LT(late, milliseconds(1)) << "frame " << i;
+  }
+  // One wake-up a frame, not one a pass.
+  EXPECT_LE(machine.sleeps, 125);
+}
+
+TEST(WindowPace, EachFrameShowsThePassesDueByItsTime) {
+  TestMachine machine;
+  WindowPace pace = MakePace(machine);
+  while (machine.now - machine.start < std::chrono::seconds(1)) machine.Poll(pace, PollKind::kPass);
+  for (std::size_t i = 0; i < machine.frames.size(); ++i) {
+    // Passes are due every 2 ms from the start; all due by the frame ran.
+    const int due = static_cast<int>(Ms(machine.frames[i] - machine.start) / 2.0) + 1;
+    EXPECT_GE(machine.pollsShown[i], due) << "frame " << i;
+    EXPECT_LE(machine.pollsShown[i], due + 1) << "frame " << i;
+  }
+}
+
+TEST(WindowPace, AfterAStallTheGridStartsAnewWithoutABurstOfFrames) {
+  TestMachine machine;
+  WindowPace pace = MakePace(machine);
+  while (machine.now - machine.start < milliseconds(500)) machine.Poll(pace, PollKind::kPass);
+  const std::size_t before = machine.frames.size();
+  machine.now += milliseconds(120);  // a pass that took far too long
+  while (machine.now - machine.start < milliseconds(1200)) machine.Poll(pace, PollKind::kPass);
+  ASSERT_GT(machine.frames.size(), before + 30);
+  for (std::size_t i = before + 1; i < machine.frames.size(); ++i) {
+    EXPECT_GE(machine.frames[i] - machine.frames[i - 1], Period(kSixtyHertz) - milliseconds(3)) << "frame " << i;
+  }
+  // The passes missed in the stall are not rushed through either.
+  EXPECT_LE(machine.polls, 1200 / 2 + 1);
+}
+
+TEST(WindowPace, AKeyIsShownTheMomentTheGameHasReadIt) {
+  TestMachine machine;
+  WindowPace pace = MakePace(machine);
+  while (machine.now - machine.start < milliseconds(100)) machine.Poll(pace, PollKind::kPass);
+  for (int i = 0; i < 20; ++i) machine.keys.push_back(machine.start + milliseconds(150 + 97 * i));
+  std::vector<Time> reads;
+  while (machine.now - machine.start < milliseconds(2200)) {
+    if (machine.Poll(pace, PollKind::kPass)) reads.push_back(machine.now);
+  }
+  ASSERT_EQ(reads.size(), machine.keys.size());
+  for (std::size_t i = 0; i < reads.size(); ++i) {
+    const auto shown = std::find_if(machine.frames.begin(), machine.frames.end(), [&](Time t) { return t >= reads[i]; });
+    ASSERT_NE(shown, machine.frames.end());
+    EXPECT_LT(*shown - machine.keys[i], milliseconds(3)) << "key " << i << " waited for the grid";
+  }
+  // The frames of the grid went on as they were.
+  EXPECT_NEAR(static_cast<double>(machine.frames.size()), 132 + 20, 3);
+}
+
+TEST(WindowPace, ThePausesPollsHideItsBannerForAFifthOfASecond) {
+  // 500 polls of the pause loop between two showings of "Paused".
+  struct Case {
+    PollKind kind;
+    double seconds;
+  };
+  for (const Case c : {Case{PollKind::kKeyPoll, 0.2}, Case{PollKind::kPass, 1.0}}) {
+    TestMachine machine;
+    WindowPace pace = MakePace(machine);
+    machine.Poll(pace, c.kind);
+    const Time first = machine.now;
+    for (int i = 1; i < 500; ++i) machine.Poll(pace, c.kind);
+    // Within a frame: the polls of a frame run together before it.
+    EXPECT_NEAR(Ms(machine.now - first) / 1000, c.seconds, 1.0 / kSixtyHertz + 0.002)
+        << (c.kind == PollKind::kKeyPoll ? "key polls" : "passes");
+  }
+}
+
+}  // namespace
+}  // namespace vordix
