@@ -54,6 +54,11 @@ void RecordingBackend::PlayNote(Platform& platform, const Note& note) {
   Completing([&] { WrappedBackend::PlayNote(platform, note); });
 }
 
+void RecordingBackend::Flush(Platform& platform) {
+  if (live_) live_->Flush();
+  WrappedBackend::Flush(platform);
+}
+
 float RecordingBackend::SecondsSinceMidnight(Platform& platform) {
   const float seconds = Completing([&] { return WrappedBackend::SecondsSinceMidnight(platform); });
   NoteSeed(seconds);

@@ -26,6 +26,7 @@ class RecordingBackend : public WrappedBackend {
   void BusyWait(Platform& platform, long steps) override;
   void PlayNote(Platform& platform, const Note& note) override;
   float SecondsSinceMidnight(Platform& platform) override;
+  void Flush(Platform& platform) override;
 
   const KeyScript& script() const { return script_; }
 

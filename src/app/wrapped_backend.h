@@ -20,6 +20,7 @@ class WrappedBackend : public Backend {
   void BusyWait(Platform& platform, long steps) override { inner_->BusyWait(platform, steps); }
   void PlayNote(Platform& platform, const Note& note) override { inner_->PlayNote(platform, note); }
   float SecondsSinceMidnight(Platform& platform) override { return inner_->SecondsSinceMidnight(platform); }
+  void Flush(Platform& platform) override { inner_->Flush(platform); }
 
   Backend& inner() { return *inner_; }
 

@@ -1,5 +1,6 @@
 #include "platform/sdl/sdl_input.h"
 
+#include <algorithm>
 #include <optional>
 #include <string_view>
 
@@ -13,9 +14,6 @@ namespace {
 const std::string kDirectionKeys[4] = {std::string(keys::kUp), std::string(keys::kDown), std::string(keys::kLeft),
                                        std::string(keys::kRight)};
 
-// Controller directions repeat as a keyboard's keys do by default.
-constexpr Uint32 kRepeatDelayMs = 300;
-constexpr Uint32 kRepeatIntervalMs = 40;
 // The stick counts as pushed beyond the first, released below the second.
 constexpr int kStickPress = 16000;
 constexpr int kStickRelease = 12000;
@@ -60,7 +58,16 @@ std::string KeysForText(const char* text) {
   return keys;
 }
 
-SdlInput::SdlInput(bool keyboard) : keyboard_(keyboard) {
+SdlInput::SdlInput(bool keyboard, const InputSettings& settings)
+    : keyboard_(keyboard),
+      repeatDelayMs_(static_cast<Uint32>(std::clamp(settings.repeatDelayMs, 0, 10000))),
+      repeatIntervalMs_(static_cast<Uint32>(1000 / std::clamp(settings.repeatPerSecond, 1, 1000))) {
+  for (int k = 0; k < kGameKeys; ++k) {
+    for (const std::string& name : settings.bindings[static_cast<std::size_t>(k)]) {
+      const SDL_Keycode code = SDL_GetKeyFromName(name.c_str());
+      if (code != SDLK_UNKNOWN) bindings_[code] = static_cast<GameKey>(k);
+    }
+  }
   // Controllers are a bonus: without the subsystem the keyboard still plays.
   SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
 }
@@ -73,21 +80,17 @@ SdlInput::~SdlInput() {
 WindowRequest SdlInput::Handle(const SDL_Event& event, KeyBuffer& keys) {
   switch (event.type) {
     case SDL_QUIT: return WindowRequest::kClose;
-    case SDL_WINDOWEVENT:
+    case SDL_WINDOWEVENT: WindowEvent(event.window.event); return WindowRequest::kRedraw;
     case SDL_RENDER_TARGETS_RESET: return WindowRequest::kRedraw;
-    case SDL_KEYDOWN: {
-      const SDL_Keysym& key = event.key.keysym;
-      if ((key.sym == SDLK_RETURN || key.sym == SDLK_KP_ENTER) && (key.mod & KMOD_ALT) != 0) {
-        return event.key.repeat != 0 ? WindowRequest::kNone : WindowRequest::kToggleFullscreen;
-      }
-      if (key.sym == SDLK_F12) return event.key.repeat != 0 ? WindowRequest::kNone : WindowRequest::kScreenshot;
-      if (!keyboard_) return key.sym == SDLK_ESCAPE ? WindowRequest::kClose : WindowRequest::kNone;
-      const std::string k = KeyForKeyPress(key.sym, key.mod);
-      if (!k.empty()) keys.Push(k);
+    case SDL_KEYDOWN: return KeyDown(event.key, keys);
+    case SDL_KEYUP:
+      swallowText_ = false;
+      heldKeys_.erase(event.key.keysym.sym);
       return WindowRequest::kNone;
-    }
     case SDL_TEXTINPUT:
-      if (keyboard_) {
+      if (swallowText_) {
+        swallowText_ = false;
+      } else if (keyboard_) {
         for (char c : KeysForText(event.text.text)) keys.Push(std::string(1, c));
       }
       return WindowRequest::kNone;
@@ -133,13 +136,95 @@ WindowRequest SdlInput::Handle(const SDL_Event& event, KeyBuffer& keys) {
   }
 }
 
+WindowRequest SdlInput::KeyDown(const SDL_KeyboardEvent& event, KeyBuffer& keys) {
+  const SDL_Keysym& key = event.keysym;
+  swallowText_ = false;
+  const bool first = event.repeat == 0;
+  if ((key.sym == SDLK_RETURN || key.sym == SDLK_KP_ENTER) && (key.mod & KMOD_ALT) != 0) {
+    return first ? WindowRequest::kToggleFullscreen : WindowRequest::kNone;
+  }
+  // Function keys the game never reads belong to the window.
+  switch (key.sym) {
+    case SDLK_F12: return first ? WindowRequest::kScreenshot : WindowRequest::kNone;
+    case SDLK_F11: return first ? WindowRequest::kMute : WindowRequest::kNone;
+    case SDLK_F10: return WindowRequest::kVolumeUp;
+    case SDLK_F9: return WindowRequest::kVolumeDown;
+    default: break;
+  }
+  if (!keyboard_) return key.sym == SDLK_ESCAPE ? WindowRequest::kClose : WindowRequest::kNone;
+  if (!typing_) {
+    if (const std::optional<std::string> bound = BoundKey(key.sym, key.mod)) {
+      // The desktop's repeats are passed over: a held key repeats from its
+      // own press (Repeat), so that several held keys all repeat.
+      swallowText_ = true;
+      if (!first) return WindowRequest::kNone;
+      keys.Push(*bound);
+      if (bindings_.at(key.sym) != GameKey::kPause) {
+        heldKeys_[key.sym] = HeldKey{*bound, SDL_GetTicks() + repeatDelayMs_};
+      }
+      return WindowRequest::kNone;
+    }
+  }
+  const std::string k = KeyForKeyPress(key.sym, key.mod);
+  if (!k.empty()) keys.Push(k);
+  return WindowRequest::kNone;
+}
+
+std::optional<std::string> SdlInput::BoundKey(SDL_Keycode key, Uint16 modifiers) const {
+  const auto found = bindings_.find(key);
+  if (found == bindings_.end()) return std::nullopt;
+  // With Num Lock on, the keypad's digits are the digits the game also
+  // takes as directions.
+  if ((modifiers & KMOD_NUM) != 0) {
+    switch (key) {
+      case SDLK_KP_8: return "8";
+      case SDLK_KP_2: return "2";
+      case SDLK_KP_4: return "4";
+      case SDLK_KP_6: return "6";
+      default: break;
+    }
+  }
+  switch (found->second) {
+    case GameKey::kUp: return kDirectionKeys[kUp];
+    case GameKey::kDown: return kDirectionKeys[kDown];
+    case GameKey::kLeft: return kDirectionKeys[kLeft];
+    case GameKey::kRight: return kDirectionKeys[kRight];
+    case GameKey::kFire: return " ";
+    case GameKey::kPause: return "p";
+  }
+  return std::nullopt;
+}
+
+void SdlInput::WindowEvent(Uint8 event) {
+  switch (event) {
+    case SDL_WINDOWEVENT_FOCUS_LOST: focused_ = false; break;
+    case SDL_WINDOWEVENT_FOCUS_GAINED: focused_ = true; minimised_ = false; break;
+    case SDL_WINDOWEVENT_MINIMIZED: minimised_ = true; break;
+    case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_MAXIMIZED: minimised_ = false; break;
+    default: return;
+  }
+  // Keys let go while the window was away are never heard of.
+  if (Away()) ReleaseAll();
+}
+
+void SdlInput::ReleaseAll() {
+  heldKeys_.clear();
+  for (Hold& hold : holds_) hold.pad = hold.stick = false;
+}
+
+void SdlInput::SetTyping(bool typing) {
+  if (typing && !typing_) heldKeys_.clear();
+  typing_ = typing;
+}
+
 void SdlInput::Press(Direction direction, bool byStick, bool down, KeyBuffer& keys) {
   Hold& hold = holds_[direction];
   const bool wasHeld = hold.pad || hold.stick;
   (byStick ? hold.stick : hold.pad) = down;
   if (down && !wasHeld) {
     keys.Push(kDirectionKeys[direction]);
-    hold.nextRepeat = SDL_GetTicks() + kRepeatDelayMs;
+    hold.nextRepeat = SDL_GetTicks() + repeatDelayMs_;
   }
 }
 
@@ -163,11 +248,16 @@ void SdlInput::Stick(int axis, int value, KeyBuffer& keys) {
 }
 
 void SdlInput::Repeat(Uint32 nowMs, KeyBuffer& keys) {
+  for (auto& [code, held] : heldKeys_) {
+    if (!Due(nowMs, held.nextRepeat)) continue;
+    keys.Push(held.key);
+    held.nextRepeat = nowMs + repeatIntervalMs_;
+  }
   for (int d = 0; d < kDirections; ++d) {
     Hold& hold = holds_[d];
     if (!(hold.pad || hold.stick) || !Due(nowMs, hold.nextRepeat)) continue;
     keys.Push(kDirectionKeys[d]);
-    hold.nextRepeat = nowMs + kRepeatIntervalMs;
+    hold.nextRepeat = nowMs + repeatIntervalMs_;
   }
 }
 

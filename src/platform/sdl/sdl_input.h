@@ -4,7 +4,9 @@
 
 #include <array>
 #include <map>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include <SDL.h>
 
@@ -13,7 +15,33 @@ namespace vordix {
 class KeyBuffer;
 
 // What an event asks of the window rather than of the game.
-enum class WindowRequest { kNone, kClose, kToggleFullscreen, kScreenshot, kRedraw };
+enum class WindowRequest {
+  kNone,
+  kClose,
+  kToggleFullscreen,
+  kScreenshot,
+  kRedraw,
+  kVolumeDown,
+  kVolumeUp,
+  kMute,
+};
+
+// The game's keys a player can put on other keys of the keyboard.
+enum class GameKey { kUp, kDown, kLeft, kRight, kFire, kPause };
+constexpr int kGameKeys = 6;
+
+struct InputSettings {
+  // A held direction or fire key repeats after this delay, at this rate.
+  int repeatDelayMs = 250;
+  int repeatPerSecond = 30;
+  // The keyboard's keys (by SDL's key names) that give each game key, in the
+  // order of GameKey. The keypad's digits give digits with Num Lock on.
+  std::array<std::vector<std::string>, kGameKeys> bindings = DefaultBindings();
+
+  static std::array<std::vector<std::string>, kGameKeys> DefaultBindings() {
+    return {{{"Up", "Keypad 8"}, {"Down", "Keypad 2"}, {"Left", "Keypad 4"}, {"Right", "Keypad 6"}, {"Space"}, {}}};
+  }
+};
 
 // The key of a key press, or "" when the press gives no key (printable
 // characters come as text instead).
@@ -27,14 +55,20 @@ class SdlInput {
  public:
   // `keyboard` false: key presses and controllers give no keys (a key
   // script is playing); Esc then asks to close.
-  explicit SdlInput(bool keyboard);
+  explicit SdlInput(bool keyboard, const InputSettings& settings = InputSettings());
   ~SdlInput();
   SdlInput(const SdlInput&) = delete;
   SdlInput& operator=(const SdlInput&) = delete;
 
   WindowRequest Handle(const SDL_Event& event, KeyBuffer& keys);
-  // Repeats the directions held on a controller, as a held key repeats.
+  // Repeats the game's keys held on the keyboard and the directions held on
+  // a controller, each on its own, at the settings' delay and rate.
   void Repeat(Uint32 nowMs, KeyBuffer& keys);
+  // While a line is typed the keyboard gives text, repeated as the desktop
+  // repeats it, and the bindings rest.
+  void SetTyping(bool typing);
+  // The window is away (unfocused or minimised): the game is held.
+  bool Away() const { return !focused_ || minimised_; }
 
  private:
   enum Direction { kUp, kDown, kLeft, kRight, kDirections };
@@ -43,10 +77,27 @@ class SdlInput {
     bool stick = false;  // held on the left stick
     Uint32 nextRepeat = 0;
   };
+  struct HeldKey {
+    std::string key;  // the game's key it gives
+    Uint32 nextRepeat = 0;
+  };
   void Press(Direction direction, bool byStick, bool down, KeyBuffer& keys);
   void Stick(int axis, int value, KeyBuffer& keys);
+  WindowRequest KeyDown(const SDL_KeyboardEvent& event, KeyBuffer& keys);
+  void WindowEvent(Uint8 event);
+  // The game key a bound keyboard key gives, or nothing when it is not bound.
+  std::optional<std::string> BoundKey(SDL_Keycode key, Uint16 modifiers) const;
+  void ReleaseAll();
 
   bool keyboard_;
+  Uint32 repeatDelayMs_;
+  Uint32 repeatIntervalMs_;
+  std::map<SDL_Keycode, GameKey> bindings_;
+  std::map<SDL_Keycode, HeldKey> heldKeys_;
+  bool typing_ = false;
+  bool swallowText_ = false;  // the text of a bound key press is not typed
+  bool focused_ = true;
+  bool minimised_ = false;
   std::map<SDL_JoystickID, SDL_GameController*> controllers_;
   std::array<Hold, kDirections> holds_{};
 };

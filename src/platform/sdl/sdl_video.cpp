@@ -151,6 +151,7 @@ bool SdlVideo::OpenRenderer(std::string& error) {
 }
 
 SdlVideo::~SdlVideo() {
+  if (overlayTexture_ != nullptr) SDL_DestroyTexture(overlayTexture_);
   if (sharp_ != nullptr) SDL_DestroyTexture(sharp_);
   if (screen_ != nullptr) SDL_DestroyTexture(screen_);
   if (textureFormat_ != nullptr) SDL_FreeFormat(textureFormat_);
@@ -194,14 +195,59 @@ bool SdlVideo::Present(const Platform& platform) {
   return onSurface_ ? PresentOnSurface(platform) : PresentWithRenderer(platform);
 }
 
+void SdlVideo::SetOverlay(const std::uint32_t* argb) {
+  redraw_ = true;
+  if (argb == nullptr) {
+    overlay_.clear();
+    return;
+  }
+  overlay_.assign(argb, argb + kScreenWidth * kScreenHeight);
+  if (renderer_ == nullptr) return;
+  if (overlayTexture_ == nullptr) {
+    overlayTexture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, kScreenWidth,
+                                        kScreenHeight);
+    if (overlayTexture_ == nullptr) return;
+    SDL_SetTextureBlendMode(overlayTexture_, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(overlayTexture_, SDL_ScaleModeNearest);
+  }
+  SDL_UpdateTexture(overlayTexture_, nullptr, overlay_.data(), kScreenWidth * 4);
+}
+
+void SdlVideo::BlendOverlay(SDL_Surface* surface, const PictureRect& fit) const {
+  if (overlay_.empty() || fit.width <= 0 || fit.height <= 0 || surface->format->BytesPerPixel != 4) return;
+  const SDL_PixelFormat* format = surface->format;
+  for (int wy = 0; wy < fit.height; ++wy) {
+    auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(surface->pixels) +
+                                                 static_cast<std::ptrdiff_t>(fit.y + wy) * surface->pitch) +
+                fit.x;
+    const std::uint32_t* source = overlay_.data() + static_cast<std::size_t>(wy * kScreenHeight / fit.height) * kScreenWidth;
+    for (int wx = 0; wx < fit.width; ++wx) {
+      const std::uint32_t over = source[wx * kScreenWidth / fit.width];
+      const std::uint32_t alpha = over >> 24;
+      if (alpha == 0) continue;
+      Uint8 r = 0, g = 0, b = 0;
+      SDL_GetRGB(row[wx], format, &r, &g, &b);
+      const auto mix = [alpha](std::uint32_t under, std::uint32_t top) {
+        return static_cast<Uint8>((under * (255 - alpha) + top * alpha) / 255);
+      };
+      row[wx] = SDL_MapRGB(format, mix(r, (over >> 16) & 0xFF), mix(g, (over >> 8) & 0xFF), mix(b, over & 0xFF));
+    }
+  }
+}
+
 bool SdlVideo::PresentOnSurface(const Platform& platform) {
   SDL_Surface* surface = SDL_GetWindowSurface(window_);
   if (surface == nullptr) return false;
   // A new or resized window surface, or a window uncovered: every pixel.
-  const bool whole = redraw_ || surface != surface_ || surface->w != surfaceWidth_ || surface->h != surfaceHeight_;
+  bool whole = redraw_ || surface != surface_ || surface->w != surfaceWidth_ || surface->h != surfaceHeight_;
   if (whole) shown_.Forget();
   bool paletteChanged = false;
   if (!shown_.Update(platform.screen, platform.palette, changed_, paletteChanged) && !whole) return false;
+  if (!overlay_.empty()) {
+    // Under the window's notes every row is painted and blended anew.
+    whole = true;
+    changed_.fill(true);
+  }
   if (paletteChanged || whole) Colours(platform, surface->format);
   if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return false;
   if (whole) SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
@@ -214,6 +260,7 @@ bool SdlVideo::PresentOnSurface(const Platform& platform) {
     const int bottom = fit.y + FirstCovered(end, kScreenHeight, fit.height);
     rects.push_back(SDL_Rect{fit.x, top, fit.width, bottom - top});
   });
+  BlendOverlay(surface, fit);
   if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
   if (whole) {
     SDL_UpdateWindowSurface(window_);
@@ -283,6 +330,7 @@ bool SdlVideo::PresentWithRenderer(const Platform& platform) {
     if (bar.w > 0 && bar.h > 0) SDL_RenderFillRect(renderer_, &bar);
   }
   SDL_RenderCopy(renderer_, picture, nullptr, &target);
+  if (!overlay_.empty() && overlayTexture_ != nullptr) SDL_RenderCopy(renderer_, overlayTexture_, nullptr, &target);
   SDL_RenderPresent(renderer_);
   return true;
 }

@@ -11,6 +11,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include <SDL.h>
 
@@ -42,6 +43,9 @@ class SdlVideo {
   bool Present(const Platform& platform);
   void Redraw() { redraw_ = true; }
   void ToggleFullscreen();
+  // Draws 320x200 ARGB pixels over the picture, blended by their alpha, until
+  // cleared with nullptr (see window_notes.h).
+  void SetOverlay(const std::uint32_t* argb);
   // Seconds between two refreshes of the display the window is on.
   double FramePeriod() const;
   // Drawn by the processor into the window's pixels (no renderer).
@@ -53,6 +57,8 @@ class SdlVideo {
   void Colours(const Platform& platform, const SDL_PixelFormat* format);
   bool PresentOnSurface(const Platform& platform);
   bool PresentWithRenderer(const Platform& platform);
+  // Blends the overlay into the window's pixels over the picture at `fit`.
+  void BlendOverlay(SDL_Surface* surface, const PictureRect& fit) const;
   // The screen enlarged by `factor` into sharp_, or nothing.
   SDL_Texture* Sharpened(int factor);
 
@@ -60,6 +66,8 @@ class SdlVideo {
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* screen_ = nullptr;  // 320x200, drawn with crisp pixels
   SDL_Texture* sharp_ = nullptr;   // the screen enlarged by a whole number
+  std::vector<std::uint32_t> overlay_;       // the window's own notes, when shown
+  SDL_Texture* overlayTexture_ = nullptr;  // the same, for the renderer
   SDL_PixelFormat* textureFormat_ = nullptr;
   int sharpFactor_ = 0;
   bool integerScale_ = false;

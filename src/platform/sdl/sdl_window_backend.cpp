@@ -11,6 +11,7 @@
 #include "platform/png_writer.h"
 #include "platform/program_end.h"
 #include "platform/sdl/speaker_wave.h"
+#include "platform/sdl/window_notes.h"
 
 namespace vordix {
 namespace {
@@ -22,6 +23,8 @@ constexpr auto kLongestSleep = std::chrono::milliseconds(10);
 // Reading the clock again within this time first sleeps it away: the game
 // polls the clock in a loop when it waits for it to change.
 constexpr auto kClockReadGap = std::chrono::milliseconds(1);
+// While held, the window wakes this often to look at its events.
+constexpr int kHeldWakeMs = 100;
 // A line typed by a key script shows one key at a time, as if typed.
 constexpr auto kScriptedTypingGap = std::chrono::milliseconds(120);
 
@@ -82,8 +85,28 @@ void SdlWindowBackend::Handle(Platform& platform, const SDL_Event& event) {
       video_->Redraw();
       pace_.SetFramePeriod(ToDuration(video_->FramePeriod()));
       break;
+    case WindowRequest::kVolumeDown:
+    case WindowRequest::kVolumeUp:
+    case WindowRequest::kMute:
     case WindowRequest::kNone: break;
   }
+}
+
+SdlWindowBackend::Clock::duration SdlWindowBackend::HoldWhileAway(Platform& platform) {
+  if (!input_->Away()) return {};
+  const Clock::time_point start = Clock::now();
+  // What was played so far is on disk while the player is away.
+  platform.backend().Flush(platform);
+  auto overlay = std::make_unique<WindowOverlay>();
+  DrawHeldOverlay(*overlay);
+  video_->SetOverlay(overlay->data());
+  while (input_->Away()) {
+    video_->Present(platform);
+    SDL_Event event;
+    if (SDL_WaitEventTimeout(&event, kHeldWakeMs) != 0) Handle(platform, event);
+  }
+  video_->SetOverlay(nullptr);
+  return Clock::now() - start;
 }
 
 class SdlWindowBackend::Hooks : public PaceHooks {
@@ -106,6 +129,7 @@ class SdlWindowBackend::Hooks : public PaceHooks {
     return false;
   }
   bool Pump() override { return window_.Pump(platform_); }
+  Clock::duration HoldWhileAway() override { return window_.HoldWhileAway(platform_); }
   void Present() override { window_.Present(platform_); }
 
  private:
@@ -152,7 +176,9 @@ std::string SdlWindowBackend::Poll(Platform& platform, PollKind kind) {
 
 std::string SdlWindowBackend::WaitKey(Platform& platform) {
   if (!keyboard_) WaitUntil(platform, Clock::now() + kScriptedTypingGap);
+  input_->SetTyping(true);
   while (platform.keyBuffer.Empty()) WaitUntil(platform, Clock::now() + kLongestSleep);
+  input_->SetTyping(false);
   std::string key = platform.keyBuffer.Pop();
   ResumePasses();
   return key;

@@ -44,6 +44,10 @@ class SdlWindowBackend : public Backend {
   // when a key waits for the game.
   bool Pump(Platform& platform);
   void Handle(Platform& platform, const SDL_Event& event);
+  // While the window is away the game's clock stands still: no poll runs
+  // and nothing is recorded until the player comes back. Returns the time
+  // the game was held, or zero when the window is not away.
+  Clock::duration HoldWhileAway(Platform& platform);
   // Shows the screen if it changed.
   void Present(Platform& platform);
   void OpenSpeaker();

@@ -10,6 +10,9 @@ constexpr auto kPumpGap = std::chrono::milliseconds(3);
 // When the game falls this far behind its poll clock (a slow frame), it
 // carries on from now rather than rushing through the missed polls.
 constexpr auto kMostLag = std::chrono::milliseconds(50);
+// A gap this long between two looks at the clock means the program did not
+// run (the machine slept, the process was stopped).
+constexpr auto kStall = std::chrono::milliseconds(500);
 
 }  // namespace
 
@@ -19,15 +22,30 @@ WindowPace::WindowPace(Duration passPeriod, Duration keyPollPeriod, Duration fra
       framePeriod_(framePeriod),
       nextPoll_(start),
       nextFrame_(start),
-      lastPump_(start) {}
+      lastPump_(start),
+      lastLook_(start) {}
+
+void WindowPace::Skip(Duration lost, Time& deadline) {
+  deadline += lost;
+  nextPoll_ += lost;
+  nextFrame_ += lost;
+  lastPump_ += lost;
+}
 
 void WindowPace::Wait(PaceHooks& hooks, Time deadline, bool forPoll) {
   bool keyCame = false;
   for (;;) {
     Time now = hooks.Now();
+    if (now - lastLook_ > kStall) Skip(now - lastLook_, deadline);
+    lastLook_ = now;
     if (keyCame || now - lastPump_ >= kPumpGap) {
       keyCame = hooks.Pump() || keyCame;
       lastPump_ = now;
+    }
+    if (const Duration held = hooks.HoldWhileAway(); held > Duration::zero()) {
+      Skip(held, deadline);
+      lastLook_ = hooks.Now();
+      continue;
     }
     // A key for a waiting poll: the poll runs as soon as it is due.
     if (keyCame && forPoll) deadline = std::min(deadline, std::max(nextPoll_, now));

@@ -23,6 +23,9 @@ class PaceHooks {
   virtual bool Pump() = 0;
   // Shows the screen if it changed.
   virtual void Present() = 0;
+  // While the window is away (unfocused, minimised) the game is held here;
+  // the time it was held, or zero.
+  virtual std::chrono::steady_clock::duration HoldWhileAway() { return {}; }
 };
 
 // Polls of the pause loop per second in the window. They are no passes of
@@ -66,7 +69,11 @@ class WindowPace {
   Time nextPoll_;
   Time nextFrame_;
   Time lastPump_;
+  Time lastLook_;  // the last time a wait looked at the clock
   bool showNow_ = false;
+
+  // Takes time the game did not run out of its clock: nothing is caught up.
+  void Skip(Duration lost, Time& deadline);
 
   void Wait(PaceHooks& hooks, Time deadline, bool forPoll);
 };
