@@ -3,13 +3,20 @@
 // copies without ever replacing a high-score table.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "app/data_directory.h"
+#include "app/game_directory.h"
+#include "picture/load_picture.h"
+#include "support/restricted_child.h"
 #include "support/test_game.h"
+#include "support/text_cells.h"
 
 namespace vordix {
 namespace {
@@ -101,6 +108,77 @@ TEST_F(GameDirectoryTest, NoPlaceForAFolderMeansTheCurrentDirectory) {
     EXPECT_EQ(ChooseGameDirectory(settings, warning), settings.current);
     EXPECT_NE(warning, "");
   }
+}
+
+TEST_F(GameDirectoryTest, FilesFromADosCopyAreFoundWhateverTheirCase) {
+  // The starting directory holds the game under DOS names: it is used as it is.
+  WriteText(settings.current / "VORDIX1.DAT", "mine");
+  EXPECT_EQ(ChooseGameDirectory(settings, warning), settings.current);
+  EXPECT_FALSE(fs::exists(Player()));
+
+  // A player's folder with a DOS table keeps it, and gets no second table.
+  fs::remove(settings.current / "VORDIX1.DAT");
+  WriteText(Player() / "HIGHSCOR.DAT", "my scores");
+  WriteText(Player() / "Vordix2.Dat", "an older sheet");
+  EXPECT_EQ(ChooseGameDirectory(settings, warning), Player());
+  EXPECT_EQ(warning, "");
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(Player())) names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"HIGHSCOR.DAT", "Vordix2.Dat", "vordix1.dat"}));
+  EXPECT_EQ(ReadText(Player() / "HIGHSCOR.DAT"), "my scores");
+  EXPECT_EQ(ReadText(Player() / "Vordix2.Dat"), "installed vordix2.dat") << "the picture under its own name follows";
+}
+
+// Two of the installed files cannot be read by the player: the warning names
+// both. The child that copies cannot pass over permission bits, even as root.
+TEST_F(GameDirectoryTest, AFolderThatCannotBeFilledNamesEveryFileNotCopied) {
+  fs::permissions(root.path() / "share" / "vordix1.dat", fs::perms::none);
+  fs::permissions(root.path() / "share" / "highscor.dat", fs::perms::none);
+  const fs::path message = root.path() / "warning.txt";
+  const int status = testing::RunRestricted([&] {
+    ChooseGameDirectory(settings, warning);
+    std::ofstream(message) << warning;
+    return 0;
+  });
+  ASSERT_EQ(status, 0);
+  const std::string text = ReadText(message);
+  EXPECT_NE(text.find((root.path() / "share" / "vordix1.dat").string()), std::string::npos) << text;
+  EXPECT_NE(text.find((root.path() / "share" / "highscor.dat").string()), std::string::npos) << text;
+  EXPECT_EQ(text.find("vordix2.dat"), std::string::npos) << text;
+  EXPECT_EQ(ReadText(Player() / "vordix2.dat"), "installed vordix2.dat");
+}
+
+// A headless run started in a folder without the game's files stays there:
+// the player's folder is neither made nor read, and the title says "File Not
+// Found" as the game always did.
+TEST_F(GameDirectoryTest, HeadlessRunsStayWhereTheyWereStarted) {
+  WriteText(Player() / "highscor.dat", "my scores");
+  const fs::path before = fs::current_path();
+  const char* home = std::getenv("HOME");
+  const std::string savedHome = home ? home : "";
+  const char* xdg = std::getenv("XDG_DATA_HOME");
+  const std::string savedXdg = xdg ? xdg : "";
+  fs::current_path(settings.current);
+  ::setenv("HOME", settings.home.c_str(), 1);
+  ::unsetenv("XDG_DATA_HOME");
+
+  testing::TestGame test;
+  Options options;
+  options.headless = true;
+  PrepareGameDirectory(test.platform(), options);
+  const fs::path chosen = test.platform().directory;
+  LoadPicture(test.platform(), "vordix1.dat", 0);
+
+  fs::current_path(before);
+  if (home) ::setenv("HOME", savedHome.c_str(), 1);
+  if (xdg) ::setenv("XDG_DATA_HOME", savedXdg.c_str(), 1);
+  EXPECT_EQ(fs::canonical(chosen), fs::canonical(settings.current));
+  EXPECT_TRUE(testing::ShowsText(test.platform(), 1, 1, "File Not Found", 7)) << testing::RowText(test.platform(), 1);
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(Player())) names.push_back(entry.path().filename().string());
+  EXPECT_EQ(names, std::vector<std::string>{"highscor.dat"});
+  EXPECT_EQ(ReadText(Player() / "highscor.dat"), "my scores");
 }
 
 }  // namespace

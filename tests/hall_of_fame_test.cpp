@@ -6,7 +6,11 @@
 #include <unistd.h>
 
 #include <fstream>
+#include <functional>
 #include <iterator>
+#include <memory>
+#include <thread>
+#include <utility>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -448,6 +452,98 @@ TEST_P(InterruptedSaveTest, OldTableStaysWhole) {
 INSTANTIATE_TEST_SUITE_P(Ways, InterruptedSaveTest,
                          ::testing::Values(InterruptCase{"Killed", false}, InterruptCase{"WriteFails", true}),
                          [](const auto& info) { return info.param.name; });
+
+// ---- Two games ending in one folder ---------------------------------------
+
+// Keys for a game whose player is still typing a name when `meanwhile` runs:
+// it runs at the first key the name entry waits for.
+class TypingBackend : public HeadlessBackend {
+ public:
+  std::function<void()> meanwhile;
+  std::string WaitKey(Platform& platform) override {
+    if (meanwhile) std::exchange(meanwhile, nullptr)();
+    return HeadlessBackend::WaitKey(platform);
+  }
+};
+
+struct MeanwhileCase {
+  const char* name;
+  float typing;  // points of the game whose player types
+  float quick;   // points of the game that ends and saves meanwhile
+  std::vector<std::string> names;
+  std::vector<float> scores;
+};
+
+void PrintTo(const MeanwhileCase& c, std::ostream* os) { *os << c.name; }
+
+class MeanwhileTest : public HallOfFameTest, public ::testing::WithParamInterface<MeanwhileCase> {};
+
+TEST_P(MeanwhileTest, AnEntrySavedWhileAnotherPlayerTypesStays) {
+  const MeanwhileCase& c = GetParam();
+  WriteFile(FileText(kNames, kScores));
+  auto backend = std::make_unique<TypingBackend>();
+  TypingBackend& typing = *backend;
+  Platform slow(std::move(backend));
+  slow.SetGraphicsMode();
+  slow.directory = dir.path();
+  Game slowGame(slow);
+  slowGame.Points = c.typing;
+  typing.QueueText("Slow");
+  typing.QueueKey("\r");
+  typing.meanwhile = [&] {
+    game.Points = c.quick;
+    TypeLine("Quick");
+    EXPECT_FALSE(Run("Ekle"));
+  };
+  HallOfFame(slowGame, "Ekle");
+  EXPECT_EQ(FileBytes(), FileText(c.names, c.scores));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Games, MeanwhileTest,
+    ::testing::Values(
+        MeanwhileCase{"BothLand", 650, 950,
+                      {"Ada", "Quick", "Bea", "Cid", "Dot", "Slow", "Eve", "Fay", "Gus", "Hal"},
+                      {1000, 950, 900, 800, 700, 650, 600, 500, 400, 300}},
+        MeanwhileCase{"TiesGoAboveTheEarlierSave", 700, 700,
+                      {"Ada", "Bea", "Cid", "Slow", "Quick", "Dot", "Eve", "Fay", "Gus", "Hal"},
+                      {1000, 900, 800, 700, 700, 700, 600, 500, 400, 300}},
+        MeanwhileCase{"APlaceTakenMeanwhileIsLost", 100, 950,
+                      {"Ada", "Quick", "Bea", "Cid", "Dot", "Eve", "Fay", "Gus", "Hal", "Ivy"},
+                      {1000, 950, 900, 800, 700, 600, 500, 400, 300, 200}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Two games in two threads end at the same moment, sixty times over: both
+// entries land every time, in score order.
+TEST(HallOfFameRace, TwoGamesEndingTogetherBothLand) {
+  TempDir dir;
+  const auto save = [&](float points, const std::string& name, std::string& failure) {
+    TestGame test;
+    test.platform().directory = dir.path();
+    test.game().Points = points;
+    test.backend().QueueText(name);
+    test.backend().QueueKey("\r");
+    try {
+      HallOfFame(test.game(), "Ekle");
+    } catch (const ProgramEnd& end) {
+      failure = end.message;
+    }
+  };
+  for (int round = 0; round < 60; ++round) {
+    std::ofstream(dir.path() / "highscor.dat", std::ios::binary) << FileText(kNames, kScores);
+    std::string failureA, failureB;
+    std::thread a(save, 650.0f, "Ann", std::ref(failureA));
+    std::thread b(save, 750.0f, "Bob", std::ref(failureB));
+    a.join();
+    b.join();
+    EXPECT_EQ(failureA + failureB, "") << round;
+    std::ifstream in(dir.path() / "highscor.dat", std::ios::binary);
+    const std::string bytes{std::istreambuf_iterator<char>(in), {}};
+    ASSERT_EQ(bytes, FileText({"Ada", "Bea", "Cid", "Bob", "Dot", "Ann", "Eve", "Fay", "Gus", "Hal"},
+                              {1000, 900, 800, 750, 700, 650, 600, 500, 400, 300}))
+        << "round " << round;
+  }
+}
 
 }  // namespace
 }  // namespace vordix

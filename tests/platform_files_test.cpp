@@ -1,11 +1,17 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
 
+#include "support/restricted_child.h"
 #include "support/test_game.h"
 
 namespace vordix {
@@ -68,7 +74,10 @@ TEST_F(TextFiles, ReadItemSplitsAsTheTableSays) {
       {"comma at the end of a line", "a,\r\nb\r\n", {"a", "", "b"}},
       {"empty lines are empty items", "\r\n\r\nx\r\n", {"", "", "x"}},
       {"quoted", "\"a, b\"\r\n\" padded \" , c\r\n", {"a, b", " padded ", "c"}},
-      {"quote left open ends with its line", "\"abc\r\nd\r\n", {"abc", "d"}},
+      {"quote closed on a later line", "\"ab\r\ncd\"\r\nx\r\n", {"ab\r\ncd", "x"}},
+      {"quote closed lines later, then a comma", "\"a\n\nb\" ,c\n", {"a\n\nb", "c"}},
+      {"quote never closed runs to the end", "\"abc\r\nd\r\n", {"abc\r\nd\r\n"}},
+      {"quote opened on the last line", "x\r\n\"y", {"x", "y"}},
       {"text after a closing quote", "\"ab\"cd\r\n", {"ab", "cd"}},
       {"quote inside an item", "ab\"cd\r\n", {"ab\"cd"}},
       {"blanks only", "   ", {}},
@@ -195,6 +204,135 @@ TEST_F(TextFiles, OpeningAnotherFileClosesTheOneOpen) {
   p().OpenTextForReading("b.txt");
   EXPECT_EQ(Read("a.txt"), "first\r\n");
   EXPECT_EQ(p().ReadItem(), "b");
+}
+
+// ---- Saves that share a folder, links, read-only folders, DOS names -----
+
+namespace fs = std::filesystem;
+
+std::vector<std::string> FolderNames(const fs::path& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+TEST_F(TextFiles, TwoSavesUnderWayInOneFolderBothFinish) {
+  Write("highscor.dat", "old\r\n");
+  testing::TestGame other;
+  other.platform().directory = dir.path();
+  p().OpenTextForWriting("highscor.dat");
+  other.platform().OpenTextForWriting("highscor.dat");
+  p().WriteLine("first");
+  other.platform().WriteLine("second");
+  EXPECT_EQ(EndMessage([&] { p().CloseFile(); }), "(none)");
+  EXPECT_EQ(Read("highscor.dat"), "first\r\n");
+  EXPECT_EQ(EndMessage([&] { other.platform().CloseFile(); }), "(none)");
+  EXPECT_EQ(Read("highscor.dat"), "second\r\n");
+  EXPECT_EQ(FolderNames(dir.path()), std::vector<std::string>{"highscor.dat"}) << "no temporary is left";
+}
+
+TEST_F(TextFiles, TheLockKeepsOtherCopiesOutAndClearsWhatKilledRunsLeft) {
+  Write("highscor.dat", "old\r\n");
+  Write("highscor.dat.k1ll3d00.tmp", "left by a killed save");
+  Write("highscor.dat.notours.tmp", "kept: not a name a save uses");
+  Write("other.dat.abcdefgh.tmp", "kept: another file's");
+  {
+    const FileLock lock = p().LockFile("highscor.dat");
+    EXPECT_TRUE(lock.held());
+    const int folder = ::open(dir.path().c_str(), O_RDONLY | O_DIRECTORY);
+    ASSERT_GE(folder, 0);
+    EXPECT_NE(::flock(folder, LOCK_EX | LOCK_NB), 0) << "another copy must wait";
+    ::close(folder);
+  }
+  const int folder = ::open(dir.path().c_str(), O_RDONLY | O_DIRECTORY);
+  EXPECT_EQ(::flock(folder, LOCK_EX | LOCK_NB), 0) << "free again";
+  ::close(folder);
+  EXPECT_EQ(FolderNames(dir.path()),
+            (std::vector<std::string>{"highscor.dat", "highscor.dat.notours.tmp", "other.dat.abcdefgh.tmp"}));
+}
+
+TEST_F(TextFiles, ASaveThroughALinkReplacesTheFileItLeadsToAndKeepsItsPermissions) {
+  fs::create_directories(dir.path() / "shared" / "tables");
+  Write("shared/tables/scores.dat", "old\r\n");
+  fs::permissions(dir.path() / "shared" / "tables" / "scores.dat", fs::perms(0640));
+  fs::create_directory(dir.path() / "game");
+  // A relative link to an absolute one to the file.
+  fs::create_symlink(dir.path() / "shared" / "tables" / "scores.dat", dir.path() / "shared" / "link");
+  fs::create_symlink("../shared/link", dir.path() / "game" / "highscor.dat");
+  p().directory = dir.path() / "game";
+  p().OpenTextForWriting("highscor.dat");
+  p().WriteLine("new");
+  p().CloseFile();
+  EXPECT_TRUE(fs::is_symlink(dir.path() / "game" / "highscor.dat"));
+  EXPECT_TRUE(fs::is_symlink(dir.path() / "shared" / "link"));
+  EXPECT_EQ(Read("shared/tables/scores.dat"), "new\r\n");
+  EXPECT_EQ(fs::status(dir.path() / "shared" / "tables" / "scores.dat").permissions(), fs::perms(0640));
+  EXPECT_EQ(FolderNames(dir.path() / "shared" / "tables"), std::vector<std::string>{"scores.dat"});
+}
+
+TEST_F(TextFiles, ASaveKeepsThePermissionBitsOfAPlainFile) {
+  for (const unsigned mode : {0600u, 0644u, 0664u, 0666u}) {
+    Write("highscor.dat", "old\r\n");
+    fs::permissions(dir.path() / "highscor.dat", fs::perms(mode));
+    p().OpenTextForWriting("highscor.dat");
+    p().WriteLine("new");
+    p().CloseFile();
+    EXPECT_EQ(fs::status(dir.path() / "highscor.dat").permissions(), fs::perms(mode)) << std::oct << mode;
+  }
+}
+
+// The folder is read-only for the player, the table in it is not: the save
+// rewrites the table in place. The child that saves cannot pass over
+// permission bits, even when the tests run as root.
+TEST_F(TextFiles, AFolderThatTakesNoNewFileGetsItsTableRewrittenInPlace) {
+  Write("highscor.dat", "old and longer than the new\r\n");
+  Write("other.dat", "other\r\n");
+  fs::permissions(dir.path(), fs::perms(0555));
+  const int status = testing::RunRestricted([&] {
+    // Proof that the child is held by the bits: it cannot make a file here.
+    if (::open((dir.path() / "probe").c_str(), O_WRONLY | O_CREAT, 0644) >= 0) return 10;
+    p().OpenTextForWriting("highscor.dat");
+    p().WriteLine("new");
+    p().CloseFile();
+    try {
+      p().OpenTextForWriting("absent.dat");  // nothing to rewrite: no way to save
+    } catch (const ProgramEnd& end) {
+      return end.message == "Path/File access error" ? 0 : 11;
+    }
+    return 12;
+  });
+  fs::permissions(dir.path(), fs::perms(0755));
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(Read("highscor.dat"), "new\r\n");
+  EXPECT_EQ(FolderNames(dir.path()), (std::vector<std::string>{"highscor.dat", "other.dat"}));
+}
+
+TEST_F(TextFiles, NamesFromADosCopyAreFoundInAnyCaseAndWrittenBackUnderTheirOwnName) {
+  Write("HIGHSCOR.DAT", "Dos\r\n");
+  Write("Vordix1.Dat", "GIF");
+  EXPECT_TRUE(p().FileExists("highscor.dat"));
+  EXPECT_TRUE(p().OpenBinaryFile("vordix1.dat"));
+  EXPECT_EQ(p().ReadBytes(3).size(), 3u);
+  EXPECT_FALSE(p().FileExists("vordix2.dat"));
+  p().OpenTextForReading("highscor.dat");
+  EXPECT_EQ(p().ReadItem(), "Dos");
+  p().OpenTextForWriting("highscor.dat");
+  p().WriteLine("Back");
+  p().CloseFile();
+  EXPECT_EQ(Read("HIGHSCOR.DAT"), "Back\r\n");
+  EXPECT_EQ(FolderNames(dir.path()), (std::vector<std::string>{"HIGHSCOR.DAT", "Vordix1.Dat"}));
+
+  // A name spelt exactly as the game spells it wins; among the others, the
+  // first in name order.
+  Write("highscor.dat", "exact\r\n");
+  Write("HighScor.dat", "mixed\r\n");
+  p().OpenTextForReading("highscor.dat");
+  EXPECT_EQ(p().ReadItem(), "exact");
+  fs::remove(dir.path() / "highscor.dat");
+  p().OpenTextForReading("highscor.dat");
+  EXPECT_EQ(p().ReadItem(), "Back");
+  EXPECT_EQ(p().FilePath("HIGHSCOR.dat"), dir.path() / "HIGHSCOR.DAT");
 }
 
 }  // namespace

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <system_error>
 
+#include "platform/file_paths.h"
+
 namespace vordix {
 namespace fs = std::filesystem;
 
@@ -14,9 +16,10 @@ const char* const kGameFiles[3] = {"vordix1.dat", "vordix2.dat", "highscor.dat"}
 
 namespace {
 
+// Files copied from a DOS disk may have their names in capitals.
 bool HoldsTitlePicture(const fs::path& folder) {
   std::error_code ignored;
-  return fs::is_regular_file(folder / kGameFiles[0], ignored);
+  return fs::is_regular_file(FindFile(folder, kGameFiles[0]), ignored);
 }
 
 // The player's data folder, or nothing when the environment names none.
@@ -39,7 +42,7 @@ bool SameBytes(const fs::path& a, const fs::path& b) {
 // Copies through a temporary name, so that an interrupted copy never leaves a
 // half-written file under the real name. An existing file is replaced only
 // when `refresh` is set and it differs from the source.
-bool CopyFile(const fs::path& from, const fs::path& to, bool refresh, std::string& warning) {
+bool CopyFile(const fs::path& from, const fs::path& to, bool refresh) {
   std::error_code error;
   if (fs::exists(to, error) && (!refresh || SameBytes(from, to))) return true;
   fs::path partial = to;
@@ -48,7 +51,6 @@ bool CopyFile(const fs::path& from, const fs::path& to, bool refresh, std::strin
   if (!error && (refresh || !fs::exists(to))) fs::rename(partial, to, error);
   if (error) {
     fs::remove(partial, error);
-    warning = "cannot copy " + from.string() + " to " + to.string();
     return false;
   }
   fs::remove(partial, error);
@@ -74,10 +76,15 @@ fs::path ChooseGameDirectory(const DirectorySettings& settings, std::string& war
     if (!HoldsTitlePicture(source)) continue;
     // The pictures follow the installed game; the high-score table is the
     // player's from its first copy on.
+    std::string failed;
     for (const char* name : kGameFiles) {
       const bool picture = std::string_view(name) != "highscor.dat";
-      if (fs::is_regular_file(source / name, error)) CopyFile(source / name, folder / name, picture, warning);
+      const fs::path from = FindFile(source, name);
+      if (fs::is_regular_file(from, error) && !CopyFile(from, FindFile(folder, name), picture)) {
+        failed += (failed.empty() ? "" : ", ") + from.string();
+      }
     }
+    if (!failed.empty()) warning = "cannot copy " + failed + " to " + folder.string();
     break;
   }
   return folder;

@@ -6,7 +6,9 @@
 
 namespace vordix {
 
-// Sets Platform::directory before the game starts.
+// Sets Platform::directory before the game starts: the player's data folder
+// or the starting directory in a window, always the starting directory when
+// headless.
 void PrepareGameDirectory(Platform& platform, const Options& options);
 
 }  // namespace vordix

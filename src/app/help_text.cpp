@@ -57,6 +57,8 @@ Files, in the game's directory:
 The game's directory is the current one when it holds vordix1.dat; otherwise
 $XDG_DATA_HOME/vordix (~/.local/share/vordix), which the first run fills from
 the installed game's files (an existing highscor.dat is never overwritten).
+A --headless run always uses the current directory. Names are found in any
+letter case (HIGHSCOR.DAT from a DOS copy).
 
 Exit status: 0 when the game ends with Esc (or its key script is used up),
 1 on a runtime error such as "File not found", 2 on a bad command line or key

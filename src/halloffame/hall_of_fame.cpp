@@ -2,7 +2,9 @@
 // game that has just ended.
 #include "halloffame/hall_of_fame.h"
 
+#include <optional>
 #include <string>
+#include <utility>
 
 #include "core/screens.h"
 #include "halloffame/high_score_table.h"
@@ -11,9 +13,14 @@
 namespace vordix {
 namespace {
 
+HighScoreTable LockedRead(Platform& p) {
+  const FileLock lock = p.LockFile(kHighScoreFile);
+  return ReadHighScores(p);
+}
+
 void ShowTable(Game& game) {
   Platform& p = game.platform;
-  const HighScoreTable table = ReadHighScores(p);
+  const HighScoreTable table = LockedRead(p);
   p.ClearScreen();
   p.MoveCursor(1, 5);
   p.SetTextColour(12);
@@ -32,15 +39,20 @@ void ShowTable(Game& game) {
   }
 }
 
+// The name is asked with the file free, so that another game ending in the
+// same folder is never held up by this player's typing. The insert is made
+// in the table as it is when the lock is taken again: an entry saved by
+// another game in the meantime stays, and both are in score order.
 void AddScore(Game& game) {
-  HighScoreTable table = ReadHighScores(game.platform);
-  for (int rank = 0; rank < kRanks; ++rank) {
-    if (table.scores[rank] <= game.Points) {
-      InsertAt(table, rank, EnterName(game), game.Points);
-      break;
-    }
-  }
-  WriteHighScores(game.platform, table);
+  Platform& p = game.platform;
+  std::optional<std::string> name;
+  if (FirstRankReached(LockedRead(p), game.Points)) name = EnterName(game);
+
+  const FileLock lock = p.LockFile(kHighScoreFile);
+  HighScoreTable table = ReadHighScores(p);
+  const std::optional<int> rank = FirstRankReached(table, game.Points);
+  if (name && rank) InsertAt(table, *rank, std::move(*name), game.Points);
+  WriteHighScores(p, table);
 }
 
 }  // namespace

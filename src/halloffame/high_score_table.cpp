@@ -31,6 +31,13 @@ std::string NameLine(std::string_view name) {
   return "\"" + std::string(name) + "\"";
 }
 
+std::optional<int> FirstRankReached(const HighScoreTable& table, float points) {
+  for (int rank = 0; rank < kRanks; ++rank) {
+    if (table.scores[rank] <= points) return rank;
+  }
+  return std::nullopt;
+}
+
 void InsertAt(HighScoreTable& table, int rank, std::string name, float score) {
   for (int r = kRanks - 1; r > rank; --r) {
     table.names[r] = std::move(table.names[r - 1]);

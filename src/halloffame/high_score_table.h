@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -30,6 +31,10 @@ void WriteHighScores(Platform& platform, const HighScoreTable& table);
 // read back as itself otherwise (a comma or line end in it, blanks around
 // it).
 std::string NameLine(std::string_view name);
+
+// The first rank (0-based) whose score the points reach, going from the top;
+// nothing when there is none.
+std::optional<int> FirstRankReached(const HighScoreTable& table, float points);
 
 // Puts the name and score at `rank` (0-based), moving that rank and every one
 // below it down one place; the last entry drops off.

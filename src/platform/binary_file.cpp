@@ -3,20 +3,23 @@
 #include <fstream>
 #include <iterator>
 
+#include "platform/file_paths.h"
 #include "platform/platform.h"
 
 namespace vordix {
 
+std::filesystem::path Platform::FilePath(std::string_view name) const { return FindFile(directory, name); }
+
 bool Platform::FileExists(std::string_view name) const {
   std::error_code error;
-  return std::filesystem::is_regular_file(directory / std::string(name), error);
+  return std::filesystem::is_regular_file(FilePath(name), error);
 }
 
 bool Platform::OpenBinaryFile(std::string_view name) {
   binaryData_.clear();
   binaryPosition_ = 0;
   if (!FileExists(name)) return false;
-  std::ifstream in(directory / std::string(name), std::ios::binary);
+  std::ifstream in(FilePath(name), std::ios::binary);
   if (!in) return false;
   binaryData_.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   return true;

@@ -11,12 +11,7 @@ Platform::Platform(std::unique_ptr<Backend> backend)
 
 // A file still open for writing was never finished: its temporary goes and
 // the file it was to replace stays as it was.
-Platform::~Platform() {
-  if (!writeStream_.is_open()) return;
-  writeStream_.close();
-  std::error_code ignored;
-  std::filesystem::remove(writeTemporary_, ignored);
-}
+Platform::~Platform() { AbandonSave(save_); }
 
 int RoundHalfEvenOfFraction(float value) {
   if (!std::isfinite(value)) return value > 0 ? 1 << 30 : -(1 << 30);
@@ -113,7 +108,12 @@ void Platform::LoadPalette(int n, const std::uint8_t* rgb) {
   for (int i = 0; i < 3 * n; ++i) palette[i] = rgb[i] & 63;
 }
 
-std::string Platform::PollKey() { return backend_->PollKey(*this); }
+std::string Platform::PollKey(PollKind kind) {
+  pollKind_ = kind;
+  std::string key = backend_->PollKey(*this);
+  pollKind_ = PollKind::kPass;
+  return key;
+}
 
 void Platform::BusyWait(long steps) { backend_->BusyWait(*this, steps); }
 

@@ -19,6 +19,8 @@
 #include <vector>
 
 #include "platform/backend.h"
+#include "platform/file_lock.h"
+#include "platform/file_save.h"
 #include "platform/font.h"
 #include "platform/image_block.h"
 #include "platform/key_buffer.h"
@@ -71,8 +73,13 @@ class Platform {
 
   // ---- Keyboard ---------------------------------------------------------
   // The next key without waiting: "", one character, or code 0 followed by
-  // the scan-code character. Each call is one tick of the pass clock.
-  std::string PollKey();
+  // the scan-code character. Each call is one tick of the pass clock; a
+  // loop that only polls the keyboard (the pause) says so with
+  // `PollKind::kKeyPoll`, and a backend that runs in real time paces those
+  // polls as a PC polling its keyboard, faster than passes.
+  std::string PollKey(PollKind kind = PollKind::kPass);
+  // The kind of the poll under way, for the backend.
+  PollKind pollKind() const { return pollKind_; }
   // Writes the prompt, reads a line shown as typed (Backspace deletes, at
   // most 255 characters, Enter ends), then moves to the next row.
   std::string ReadLine(std::string_view prompt);
@@ -112,11 +119,17 @@ class Platform {
   // The next item read as a decimal number.
   float ReadNumberItem();
   // The file is replaced only when it is closed, so that an interrupted
-  // write never leaves it empty or half-written.
+  // write never leaves it empty or half-written (see FileSave).
   void OpenTextForWriting(std::string_view name);
   void WriteLine(std::string_view text);
   void CloseFile();
   bool FileExists(std::string_view name) const;
+  // Where the file of that name is: in `directory`, found whatever the
+  // letter case of its name (see FindFile).
+  std::filesystem::path FilePath(std::string_view name) const;
+  // Keeps other copies of the game from the file until the lock goes, for a
+  // read, change and write back that must not be mixed with theirs.
+  FileLock LockFile(std::string_view name) const { return FileLock(FilePath(name)); }
 
   std::filesystem::path directory{"."};
   // When set, start-up seeds the random generator with this value instead of
@@ -142,15 +155,14 @@ class Platform {
   void WriteCharacter(unsigned char code);
   const GlyphRowMasks* glyphMasks_;  // the font's, by code
   std::unique_ptr<Backend> backend_;
+  PollKind pollKind_ = PollKind::kPass;
   std::string commandTail_;
   std::vector<std::uint8_t> binaryData_;
   std::size_t binaryPosition_ = 0;
   std::string textData_;
   std::size_t textPosition_ = 0;
   bool textOpen_ = false;
-  std::ofstream writeStream_;
-  std::filesystem::path writeTarget_;
-  std::filesystem::path writeTemporary_;
+  FileSave save_;
 };
 
 // Index rounding of a screen coordinate or colour: nearest, halves to even.

@@ -1,9 +1,7 @@
 // Text files: items read from a file taken whole into memory, and lines
-// written to a temporary file that replaces the real one only when it is
-// closed, complete and on the disk.
-#include <fcntl.h>
-#include <unistd.h>
-
+// gathered in memory that replace the real file only when it is closed (see
+// FileSave).
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <iterator>
@@ -24,20 +22,12 @@ void SkipLineEnd(const std::string& data, std::size_t& at) {
   if (at < data.size() && data[at] == '\n') ++at;
 }
 
-// Flushes a file's data to the disk; false when that fails.
-bool SyncPath(const std::filesystem::path& path, int flags) {
-  const int fd = ::open(path.c_str(), flags);
-  if (fd < 0) return false;
-  const bool synced = ::fsync(fd) == 0;
-  return ::close(fd) == 0 && synced;
-}
-
 }  // namespace
 
 void Platform::OpenTextForReading(std::string_view name) {
   CloseFile();
   if (!FileExists(name)) FatalError("File not found");
-  std::ifstream in(directory / std::string(name), std::ios::binary);
+  std::ifstream in(FilePath(name), std::ios::binary);
   if (!in) FatalError("Path/File access error");
   textData_.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   textPosition_ = 0;
@@ -52,9 +42,10 @@ std::string Platform::ReadItem() {
 
   std::string item;
   if (data[at] == '"') {
-    // To the closing quote; a quote left open ends with its line.
+    // To the closing quote, across line ends; a quote never closed runs to
+    // the end of the file.
     const std::size_t start = ++at;
-    while (at < data.size() && data[at] != '"' && !LineEnd(data[at])) ++at;
+    at = std::min(data.find('"', at), data.size());
     item = data.substr(start, at - start);
     if (at < data.size() && data[at] == '"') ++at;
     while (at < data.size() && Blank(data[at])) ++at;
@@ -104,23 +95,19 @@ float Platform::ReadNumberItem() {
 
 void Platform::OpenTextForWriting(std::string_view name) {
   CloseFile();
-  writeTarget_ = directory / std::string(name);
-  writeTemporary_ = writeTarget_;
-  writeTemporary_ += ".tmp";
+  const std::filesystem::path target = FilePath(name);
+  // The one temporary name of older versions, left behind by a killed run.
+  std::filesystem::path old = target;
+  old += ".tmp";
   std::error_code ignored;
-  std::filesystem::remove(writeTemporary_, ignored);  // left by an interrupted run
-  writeStream_.open(writeTemporary_, std::ios::binary | std::ios::trunc);
-  if (!writeStream_) {
-    writeTarget_.clear();
-    writeTemporary_.clear();
-    FatalError("Path/File access error");
-  }
+  std::filesystem::remove(old, ignored);
+  if (!BeginSave(save_, target)) FatalError("Path/File access error");
 }
 
 void Platform::WriteLine(std::string_view text) {
-  if (!writeStream_.is_open()) FatalError("Bad file mode");
-  writeStream_.write(text.data(), static_cast<std::streamsize>(text.size()));
-  writeStream_.write("\r\n", 2);
+  if (save_.fd < 0) FatalError("Bad file mode");
+  save_.data.append(text);
+  save_.data.append("\r\n");
 }
 
 // A file being written replaces its target only when every byte of it has
@@ -129,24 +116,15 @@ void Platform::CloseFile() {
   textData_.clear();
   textPosition_ = 0;
   textOpen_ = false;
-  if (!writeStream_.is_open()) return;
-  writeStream_.flush();
-  bool ok = writeStream_.good();
-  writeStream_.close();
-  ok = ok && !writeStream_.fail() && SyncPath(writeTemporary_, O_WRONLY);
-  std::error_code error;
-  if (ok) std::filesystem::rename(writeTemporary_, writeTarget_, error);
-  if (ok && !error) {
-    const std::filesystem::path folder = writeTarget_.has_parent_path() ? writeTarget_.parent_path() : ".";
-    SyncPath(folder, O_RDONLY | O_DIRECTORY);  // makes the rename itself last
-  } else {
-    std::error_code ignored;
-    std::filesystem::remove(writeTemporary_, ignored);
+  if (save_.fd < 0) return;
+  switch (FinishSave(save_)) {
+    case SaveResult::kSaved:
+      return;
+    case SaveResult::kDiskFull:
+      FatalError("Disk full");
+    case SaveResult::kAccessError:
+      FatalError("Path/File access error");
   }
-  writeTarget_.clear();
-  writeTemporary_.clear();
-  if (!ok) FatalError("Disk full");
-  if (error) FatalError("Path/File access error");
 }
 
 }  // namespace vordix

@@ -1,6 +1,7 @@
 # An install into a temporary prefix, started from a directory without the
-# game's files: it runs in the player's data folder, which its first run
-# fills, and a high-score table there survives later runs.
+# game's files: in a window it runs in the player's data folder, which its
+# first run fills, and a high-score table there survives later runs; headless
+# it stays where it was started.
 #   bash desktop_install.sh VORDIX_BINARY BUILD_DATA_DIR TESTS_SOURCE_DIR
 set -u
 BUILD=$(dirname "$1")
@@ -28,7 +29,8 @@ if command -v desktop-file-validate >/dev/null; then
   desktop-file-validate "$PREFIX/share/applications/vordix.desktop" || fail "the menu entry is not valid"
 fi
 
-# Started elsewhere, with a fresh home: the game goes to its data folder.
+# Started elsewhere, with a fresh home. Headless, the game stays where it
+# was started and never touches the player's folder.
 export HOME=$WORK/home
 unset XDG_DATA_HOME
 PLAYER=$HOME/.local/share/vordix
@@ -38,31 +40,38 @@ printf 'Esc\n' >k.txt
 timeout 60 "$PREFIX/bin/vordix" --headless --keys k.txt >out.txt 2>err.txt
 status=$?
 [ $status = 0 ] || fail "the installed game ended with status $status: $(cat err.txt)"
-for file in vordix1.dat vordix2.dat highscor.dat; do
-  cmp -s "$PREFIX/share/vordix/$file" "$PLAYER/$file" || fail "$file was not put in the data folder"
-done
+[ ! -e "$PLAYER" ] || fail "a headless run made the player's folder: $(ls "$PLAYER")"
 
-# The player's own table (every score enters it) is used and kept: a whole
-# game, ended when the fuel runs out or the ship is lost, writes the name in.
-for i in 1 2 3 4 5 6 7 8 9 10; do printf 'Nobody\r\n'; done >"$PLAYER/highscor.dat"
-for i in 1 2 3 4 5 6 7 8 9 10; do printf ' 0 \r\n'; done >>"$PLAYER/highscor.dat"
-printf 'Enter\nwait 50100\ntype ZED\nEnter\nEsc\n' >k.txt
-timeout 120 "$PREFIX/bin/vordix" --headless --keys k.txt --seed 5 >out.txt 2>err.txt
-status=$?
-[ $status = 0 ] || fail "a whole game ended with status $status: $(cat err.txt)"
-grep -q '^ZED' "$PLAYER/highscor.dat" || fail "the game did not keep its scores in the data folder"
-[ ! -e highscor.dat ] || fail "the game wrote its scores where it was started"
-
-# In a window too, when a virtual display is at hand.
-if command -v xvfb-run >/dev/null; then
-  printf 'wait 50\nEsc\n' >k.txt
-  SDL_AUDIODRIVER=dummy timeout 60 xvfb-run -a -s "-screen 0 1024x768x24" "$PREFIX/bin/vordix" --keys k.txt \
+# In a window (on a virtual display, when one is at hand) the game goes to its
+# data folder, which the first run fills.
+window() { # ARGS...: runs the installed game in a window; sets status
+  SDL_AUDIODRIVER=dummy timeout 120 xvfb-run -a -s "-screen 0 1024x768x24" "$PREFIX/bin/vordix" "$@" \
     >out.txt 2>err.txt
   status=$?
+}
+if ! command -v xvfb-run >/dev/null; then
+  echo "desktop_install: no virtual display; the window runs are skipped"
+else
+  printf 'wait 50\nEsc\n' >k.txt
+  window --keys k.txt
   if grep -q "this build has no window" err.txt; then
-    echo "desktop_install: this build has no window; the window run is skipped"
+    echo "desktop_install: this build has no window; the window runs are skipped"
   else
     [ $status = 0 ] || fail "the installed game in a window ended with status $status: $(cat err.txt)"
+    for file in vordix1.dat vordix2.dat highscor.dat; do
+      cmp -s "$PREFIX/share/vordix/$file" "$PLAYER/$file" || fail "$file was not put in the data folder"
+    done
+
+    # The player's own table (every score enters it) is used and kept: a
+    # whole game, replayed fast, ended when the fuel runs out or the ship is
+    # lost, writes the name in.
+    for i in 1 2 3 4 5 6 7 8 9 10; do printf 'Nobody\r\n'; done >"$PLAYER/highscor.dat"
+    for i in 1 2 3 4 5 6 7 8 9 10; do printf ' 0 \r\n'; done >>"$PLAYER/highscor.dat"
+    printf 'Enter\nwait 50100\ntype ZED\nEnter\nEsc\n' >k.txt
+    window --keys k.txt --seed 5 --speed 1000000 --step 1 NOSOUND
+    [ $status = 0 ] || fail "a whole game ended with status $status: $(cat err.txt)"
+    grep -q '^ZED' "$PLAYER/highscor.dat" || fail "the game did not keep its scores in the data folder"
+    [ ! -e highscor.dat ] || fail "the game wrote its scores where it was started"
   fi
 fi
 

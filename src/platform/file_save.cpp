@@ -1,0 +1,133 @@
+#include "platform/file_save.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <random>
+#include <string_view>
+#include <system_error>
+
+#include "platform/file_paths.h"
+
+namespace vordix {
+namespace fs = std::filesystem;
+
+namespace {
+
+// A name no other save uses: "<target>.<8 letters or digits>.tmp".
+fs::path TemporaryName(const fs::path& target, std::random_device& random) {
+  static constexpr std::string_view kLetters = "abcdefghijklmnopqrstuvwxyz0123456789";
+  std::string mark;
+  for (int i = 0; i < 8; ++i) mark += kLetters[random() % kLetters.size()];
+  fs::path name = target;
+  name += "." + mark + ".tmp";
+  return name;
+}
+
+// Creates a temporary beside the target; -1 (errno set) when the folder takes
+// no new file.
+int CreateTemporary(FileSave& save, const struct stat* old) {
+  std::random_device random;
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    const fs::path name = TemporaryName(save.target, random);
+    const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, old ? 0600 : 0666);
+    if (fd < 0 && errno == EEXIST) continue;
+    if (fd < 0) return -1;
+    if (old != nullptr) {
+      // The new table is the old one's: same permission bits, and the same
+      // owner where the system lets us.
+      (void)::fchmod(fd, old->st_mode & 07777);
+      if (old->st_uid != ::geteuid() || old->st_gid != ::getegid()) (void)::fchown(fd, old->st_uid, old->st_gid);
+    }
+    save.temporary = name;
+    return fd;
+  }
+  errno = EEXIST;
+  return -1;
+}
+
+bool WriteAll(int fd, std::string_view data) {
+  while (!data.empty()) {
+    const ssize_t n = ::write(fd, data.data(), data.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    data.remove_prefix(static_cast<std::size_t>(n));
+  }
+  return true;
+}
+
+void SyncFolder(const fs::path& file) {
+  const fs::path folder = file.has_parent_path() ? file.parent_path() : ".";
+  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  (void)::fsync(fd);
+  ::close(fd);
+}
+
+void Reset(FileSave& save) {
+  if (save.fd >= 0) ::close(save.fd);
+  save = FileSave{};
+}
+
+// New bytes over the old, the rest cut off, then to the disk.
+SaveResult RewriteInPlace(FileSave& save, int fd) {
+  const bool written = WriteAll(fd, save.data) && ::ftruncate(fd, static_cast<off_t>(save.data.size())) == 0 &&
+                       ::fsync(fd) == 0;
+  const bool closed = ::close(fd) == 0;
+  return written && closed ? SaveResult::kSaved : SaveResult::kDiskFull;
+}
+
+}  // namespace
+
+bool BeginSave(FileSave& save, const fs::path& target) {
+  Reset(save);
+  save.target = FollowLinks(target);
+  struct stat old {};
+  const bool exists = ::stat(save.target.c_str(), &old) == 0;
+  save.fd = CreateTemporary(save, exists ? &old : nullptr);
+  // A folder the player cannot write may still hold a table the player can.
+  if (save.fd < 0 && exists && S_ISREG(old.st_mode)) {
+    save.fd = ::open(save.target.c_str(), O_WRONLY | O_CLOEXEC);
+  }
+  if (save.fd < 0) {
+    Reset(save);
+    return false;
+  }
+  return true;
+}
+
+SaveResult FinishSave(FileSave& save) {
+  if (save.temporary.empty()) {
+    const SaveResult result = RewriteInPlace(save, save.fd);
+    save.fd = -1;
+    Reset(save);
+    return result;
+  }
+  const bool written = WriteAll(save.fd, save.data) && ::fsync(save.fd) == 0;
+  const bool closed = ::close(save.fd) == 0;
+  save.fd = -1;
+  SaveResult result = SaveResult::kSaved;
+  if (!written || !closed) {
+    result = SaveResult::kDiskFull;
+  } else if (::rename(save.temporary.c_str(), save.target.c_str()) != 0) {
+    // A table the player may write but not replace (someone else's, in a
+    // shared folder) is rewritten in place.
+    const int fd = errno == EACCES || errno == EPERM ? ::open(save.target.c_str(), O_WRONLY | O_CLOEXEC) : -1;
+    result = fd >= 0 ? RewriteInPlace(save, fd) : SaveResult::kAccessError;
+    ::unlink(save.temporary.c_str());
+  } else {
+    SyncFolder(save.target);  // makes the rename itself last
+  }
+  if (!written || !closed) ::unlink(save.temporary.c_str());
+  Reset(save);
+  return result;
+}
+
+void AbandonSave(FileSave& save) {
+  if (save.fd >= 0 && !save.temporary.empty()) ::unlink(save.temporary.c_str());
+  Reset(save);
+}
+
+}  // namespace vordix
