@@ -457,12 +457,13 @@ INSTANTIATE_TEST_SUITE_P(Ways, InterruptedSaveTest,
 
 // Keys for a game whose player is still typing a name when `meanwhile` runs:
 // it runs at the first key the name entry waits for.
-class TypingBackend : public HeadlessBackend {
+class TypingBackend : public ScriptedKeys {
  public:
+  TypingBackend() : ScriptedKeys(std::make_unique<HeadlessBackend>()) {}
   std::function<void()> meanwhile;
   std::string WaitKey(Platform& platform) override {
     if (meanwhile) std::exchange(meanwhile, nullptr)();
-    return HeadlessBackend::WaitKey(platform);
+    return ScriptedKeys::WaitKey(platform);
   }
 };
 
@@ -521,8 +522,8 @@ TEST(HallOfFameRace, TwoGamesEndingTogetherBothLand) {
     TestGame test;
     test.platform().directory = dir.path();
     test.game().Points = points;
-    test.backend().QueueText(name);
-    test.backend().QueueKey("\r");
+    test.keys().QueueText(name);
+    test.keys().QueueKey("\r");
     try {
       HallOfFame(test.game(), "Ekle");
     } catch (const ProgramEnd& end) {

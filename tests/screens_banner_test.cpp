@@ -166,10 +166,11 @@ TEST(PauseKeyPolls, ThePauseLoopPollsAsKeyPollsAndThePassAfterItAsAPass) {
     std::vector<PollKind> kinds;
   };
   auto* backend = new KindsBackend;
-  backend->QueueWait(600);
-  backend->QueueKey("\r");
-  backend->QueueKey("p");
-  Platform p{std::unique_ptr<Backend>(backend)};
+  auto* keys = new ScriptedKeys(std::unique_ptr<Backend>(backend));
+  keys->QueueWait(600);
+  keys->QueueKey("\r");
+  keys->QueueKey("p");
+  Platform p{std::unique_ptr<Backend>(keys)};
   p.SetGraphicsMode();
   Game game(p);
   PauseGame(game);
