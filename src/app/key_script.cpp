@@ -1,7 +1,7 @@
 #include "app/key_script.h"
 
 #include <charconv>
-#include <climits>
+#include <cstdint>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -26,7 +26,7 @@ constexpr NamedKey kNamedKeys[] = {
 };
 
 // A count of 1 or more, decimal digits only.
-bool ReadCount(std::string_view text, long& count) {
+bool ReadCount(std::string_view text, std::int64_t& count) {
   if (text.empty()) return false;
   for (char c : text) {
     if (c < '0' || c > '9') return false;
@@ -116,7 +116,7 @@ std::optional<KeyScript> ParseKeyScript(std::string_view text, std::string_view 
       continue;
     }
     if (line.substr(0, 5) == "wait ") {
-      long count = 0;
+      std::int64_t count = 0;
       if (!ReadCount(line.substr(5), count)) return fail("\"" + Shown(line) + "\": wait needs a whole number of 1 or more");
       script.entries.push_back({true, {}, count});
       continue;
@@ -129,7 +129,7 @@ std::optional<KeyScript> ParseKeyScript(std::string_view text, std::string_view 
     }
 
     std::string_view name = line;
-    long count = 1;
+    std::int64_t count = 1;
     const std::size_t blank = line.find(' ');
     if (blank != std::string_view::npos) {
       name = line.substr(0, blank);
@@ -178,7 +178,7 @@ std::string FormatKeyScript(const KeyScript& script) {
     }
     const auto code = entry.key.size() == 1 ? static_cast<unsigned char>(entry.key[0]) : 0;
     if (code == '#' || code >= 128) {
-      for (long i = 0; i < entry.count; ++i) out << "type " << CharacterOfCode(code) << '\n';
+      for (std::int64_t i = 0; i < entry.count; ++i) out << "type " << CharacterOfCode(code) << '\n';
       continue;
     }
     out << "# a key no line can give:";
@@ -192,7 +192,7 @@ void RecordPoll(KeyScript& script, const std::string& key) {
   const bool wait = key.empty();
   if (!script.entries.empty()) {
     ScriptEntry& last = script.entries.back();
-    if (last.wait == wait && last.key == key && last.count < LONG_MAX) {
+    if (last.wait == wait && last.key == key && last.count < INT64_MAX) {
       ++last.count;
       return;
     }

@@ -9,6 +9,7 @@
 //   Right 5                a key line may end with a repeat count
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -23,7 +24,7 @@ namespace vordix {
 struct ScriptEntry {
   bool wait = false;
   std::string key;
-  long count = 1;
+  std::int64_t count = 1;  // up to 9223372036854775807 on every machine
 };
 
 struct KeyScript {

@@ -1,6 +1,6 @@
 #include "app/scripted_keys.h"
 
-#include <climits>
+#include <cstdint>
 #include <utility>
 
 #include "platform/platform.h"
@@ -11,11 +11,11 @@ namespace vordix {
 ScriptedKeys::ScriptedKeys(std::unique_ptr<Backend> inner, const std::vector<ScriptEntry>& script)
     : WrappedBackend(std::move(inner)), script_(script.begin(), script.end()) {}
 
-void ScriptedKeys::QueueKey(std::string key, long count) {
+void ScriptedKeys::QueueKey(std::string key, std::int64_t count) {
   if (count > 0) script_.push_back({false, std::move(key), count});
 }
 
-void ScriptedKeys::QueueWait(long polls) {
+void ScriptedKeys::QueueWait(std::int64_t polls) {
   if (polls > 0) script_.push_back({true, {}, polls});
 }
 
@@ -23,10 +23,10 @@ void ScriptedKeys::QueueText(std::string_view text) {
   for (char c : text) QueueKey(std::string(1, c));
 }
 
-long ScriptedKeys::Remaining() const {
-  long total = 0;
+std::int64_t ScriptedKeys::Remaining() const {
+  std::int64_t total = 0;
   for (const auto& entry : script_) {
-    if (entry.count > LONG_MAX - total) return LONG_MAX;
+    if (entry.count > INT64_MAX - total) return INT64_MAX;
     total += entry.count;
   }
   return total;

@@ -162,6 +162,7 @@ class Platform {
   std::string textData_;
   std::size_t textPosition_ = 0;
   bool textOpen_ = false;
+  std::string textName_;  // the file read, for the detail of an error
   FileSave save_;
 };
 

@@ -185,15 +185,19 @@ std::string SdlWindowBackend::WaitKey(Platform& platform) {
 }
 
 void SdlWindowBackend::BusyWait(Platform& platform, long steps) {
+  const long long start = trace_.On() ? FrameTrace::Now() : 0;
   WaitUntil(platform, Clock::now() + ToDuration(static_cast<double>(std::max(0L, steps)) * stepSeconds_));
+  trace_.Held(start);
   ResumePasses();
 }
 
 void SdlWindowBackend::PlayNote(Platform& platform, const Note& note) {
   const Clock::time_point start = Clock::now();
+  const long long traced = trace_.On() ? FrameTrace::Now() : 0;
   OpenSpeaker();
   speaker_->Sound(note);
   WaitUntil(platform, start + ToDuration(TicksToSeconds(note.toneTicks) + TicksToSeconds(note.silenceTicks)));
+  trace_.Held(traced);
   ResumePasses();
 }
 
