@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 #include <random>
 #include <string_view>
 #include <system_error>
@@ -99,30 +100,59 @@ bool BeginSave(FileSave& save, const fs::path& target) {
 }
 
 SaveResult FinishSave(FileSave& save) {
-  if (save.temporary.empty()) {
-    const SaveResult result = RewriteInPlace(save, save.fd);
-    save.fd = -1;
-    Reset(save);
-    return result;
-  }
-  const bool written = WriteAll(save.fd, save.data) && ::fsync(save.fd) == 0;
-  const bool closed = ::close(save.fd) == 0;
-  save.fd = -1;
+  int reason = 0;  // errno of the first failure, given back to the caller
+  const auto failed = [&reason] {
+    if (reason == 0) reason = errno;
+    return false;
+  };
   SaveResult result = SaveResult::kSaved;
-  if (!written || !closed) {
-    result = SaveResult::kDiskFull;
-  } else if (::rename(save.temporary.c_str(), save.target.c_str()) != 0) {
-    // A table the player may write but not replace (someone else's, in a
-    // shared folder) is rewritten in place.
-    const int fd = errno == EACCES || errno == EPERM ? ::open(save.target.c_str(), O_WRONLY | O_CLOEXEC) : -1;
-    result = fd >= 0 ? RewriteInPlace(save, fd) : SaveResult::kAccessError;
-    ::unlink(save.temporary.c_str());
+  if (save.temporary.empty()) {
+    result = RewriteInPlace(save, save.fd);
+    if (result != SaveResult::kSaved) failed();
+    save.fd = -1;
   } else {
-    SyncFolder(save.target);  // makes the rename itself last
+    const bool written = (WriteAll(save.fd, save.data) && ::fsync(save.fd) == 0) || failed();
+    const bool closed = ::close(save.fd) == 0 || failed();
+    save.fd = -1;
+    if (!written || !closed) {
+      result = SaveResult::kDiskFull;
+      ::unlink(save.temporary.c_str());
+    } else if (::rename(save.temporary.c_str(), save.target.c_str()) != 0) {
+      failed();
+      // A table the player may write but not replace (someone else's, in a
+      // shared folder) is rewritten in place.
+      const int fd = reason == EACCES || reason == EPERM ? ::open(save.target.c_str(), O_WRONLY | O_CLOEXEC) : -1;
+      result = fd >= 0 ? RewriteInPlace(save, fd) : SaveResult::kAccessError;
+      ::unlink(save.temporary.c_str());
+    } else {
+      SyncFolder(save.target);  // makes the rename itself last
+    }
   }
-  if (!written || !closed) ::unlink(save.temporary.c_str());
   Reset(save);
+  errno = result == SaveResult::kSaved ? 0 : reason;
   return result;
+}
+
+bool WriteWholeFile(const fs::path& path, std::string_view bytes, std::string& error) {
+  const fs::path target = FollowLinks(path);
+  struct stat old {};
+  bool written = false;
+  if (::stat(target.c_str(), &old) == 0 && !S_ISREG(old.st_mode)) {
+    // A device or a pipe (/dev/stdout): written as it is, nothing to leave.
+    const int fd = ::open(target.c_str(), O_WRONLY | O_CLOEXEC);
+    written = fd >= 0 && WriteAll(fd, bytes);
+    const int reason = errno;
+    if (fd >= 0 && ::close(fd) != 0 && written) written = false;
+    if (!written) errno = reason;
+  } else {
+    FileSave save;
+    if (BeginSave(save, target)) {
+      save.data.assign(bytes);
+      written = FinishSave(save) == SaveResult::kSaved;
+    }
+  }
+  if (!written) error = "cannot write " + path.string() + ": " + std::strerror(errno);
+  return written;
 }
 
 void AbandonSave(FileSave& save) {
