@@ -15,9 +15,16 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/headless_backend.h"
 
 namespace vordix {
+
+// One entry of a key script: a key given `count` times, or `count` polls
+// that read no key.
+struct ScriptEntry {
+  bool wait = false;
+  std::string key;
+  long count = 1;
+};
 
 struct KeyScript {
   std::optional<float> seed;

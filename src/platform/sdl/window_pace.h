@@ -28,6 +28,12 @@ class PaceHooks {
   virtual std::chrono::steady_clock::duration HoldWhileAway() { return {}; }
 };
 
+// Polls of the pause loop per second in the window. They are no passes of
+// the main loop but a PC polling its keyboard in a loop, so they come faster:
+// the 500 polls that hide "Paused" between two showings take a fifth of a
+// second.
+constexpr double kKeyPollsPerSecond = 2500.0;
+
 // What a poll is to the clock.
 enum class PollKind {
   kPass,     // a pass of the main loop (and the title's and table's polls)
