@@ -457,12 +457,13 @@ INSTANTIATE_TEST_SUITE_P(Ways, InterruptedSaveTest,
 
 // Keys for a game whose player is still typing a name when `meanwhile` runs:
 // it runs at the first key the name entry waits for.
-class TypingBackend : public HeadlessBackend {
+class TypingKeys : public ScriptedKeys {
  public:
+  TypingKeys() : ScriptedKeys(std::make_unique<HeadlessBackend>()) {}
   std::function<void()> meanwhile;
   std::string WaitKey(Platform& platform) override {
     if (meanwhile) std::exchange(meanwhile, nullptr)();
-    return HeadlessBackend::WaitKey(platform);
+    return ScriptedKeys::WaitKey(platform);
   }
 };
 
@@ -481,8 +482,8 @@ class MeanwhileTest : public HallOfFameTest, public ::testing::WithParamInterfac
 TEST_P(MeanwhileTest, AnEntrySavedWhileAnotherPlayerTypesStays) {
   const MeanwhileCase& c = GetParam();
   WriteFile(FileText(kNames, kScores));
-  auto backend = std::make_unique<TypingBackend>();
-  TypingBackend& typing = *backend;
+  auto backend = std::make_unique<TypingKeys>();
+  TypingKeys& typing = *backend;
   Platform slow(std::move(backend));
   slow.SetGraphicsMode();
   slow.directory = dir.path();
@@ -521,8 +522,8 @@ TEST(HallOfFameRace, TwoGamesEndingTogetherBothLand) {
     TestGame test;
     test.platform().directory = dir.path();
     test.game().Points = points;
-    test.backend().QueueText(name);
-    test.backend().QueueKey("\r");
+    test.keys().QueueText(name);
+    test.keys().QueueKey("\r");
     try {
       HallOfFame(test.game(), "Ekle");
     } catch (const ProgramEnd& end) {
