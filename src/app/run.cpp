@@ -12,6 +12,7 @@
 #include "app/state_dump.h"
 #include "core/game.h"
 #include "game/main_loop.h"
+#include "platform/file_save.h"
 #include "platform/headless_backend.h"
 #include "platform/platform.h"
 #include "platform/png_writer.h"
@@ -28,23 +29,13 @@ std::optional<std::string> Absolute(const std::optional<std::string>& path) {
   return absolute.empty() ? *path : absolute.string();
 }
 
-bool WriteFile(const std::string& path, const std::string& text, std::string& error) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out << text;
-  out.close();
-  if (!out) {
-    error = "cannot write " + path;
-    return false;
-  }
-  return true;
-}
-
 // The outputs of the run, written however it ended. False when one of them
-// could not be written (the message is in `errors`).
+// could not be written (the message is in `errors`); such an output is left
+// as it was, never empty or half-written.
 bool WriteOutputs(const Options& options, Game& game, const RecordingBackend* recorder, std::ostream& errors) {
   bool written = true;
   std::string error;
-  if (options.dumpStateFile && !WriteFile(*options.dumpStateFile, StateDumpJson(game), error)) {
+  if (options.dumpStateFile && !WriteWholeFile(*options.dumpStateFile, StateDumpJson(game), error)) {
     errors << "vordix: " << error << '\n';
     written = false;
   }
@@ -55,7 +46,7 @@ bool WriteOutputs(const Options& options, Game& game, const RecordingBackend* re
   }
   // A window's recording is written as it is played.
   if (recorder != nullptr && options.headless && options.recordFile &&
-      !WriteFile(*options.recordFile, FormatKeyScript(recorder->script()), error)) {
+      !WriteWholeFile(*options.recordFile, FormatKeyScript(recorder->script()), error)) {
     errors << "vordix: " << error << '\n';
     written = false;
   }

@@ -3,9 +3,10 @@
 #include "platform/png_writer.h"
 
 #include <algorithm>
-#include <fstream>
 #include <string_view>
 #include <vector>
+
+#include "platform/file_save.h"
 
 namespace vordix {
 namespace {
@@ -88,14 +89,7 @@ bool WriteScreenPng(const std::string& path, const std::array<std::uint8_t, 6400
   PutChunk(png, "IDAT", zlib);
   PutChunk(png, "IEND", {});
 
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
-  out.close();
-  if (!out) {
-    error = "cannot write " + path;
-    return false;
-  }
-  return true;
+  return WriteWholeFile(path, std::string_view(reinterpret_cast<const char*>(png.data()), png.size()), error);
 }
 
 }  // namespace vordix
