@@ -1,9 +1,11 @@
 #include "app/run.h"
 
 #include <exception>
+#include <new>
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <vector>
 
 #include "app/game_directory.h"
 #include "app/key_recorder.h"
@@ -126,8 +128,14 @@ int RunFromOptions(const Options& given, const WindowMaker& window, std::ostream
   }
   RecordingBackend* recorder = nullptr;
   std::string error;
-  std::unique_ptr<Backend> backend =
-      MakeRunBackend(options, script, window, soundLog.is_open() ? &soundLog : nullptr, &recorder, error);
+  std::unique_ptr<Backend> backend;
+  try {
+    backend = MakeRunBackend(options, script, window, soundLog.is_open() ? &soundLog : nullptr, &recorder, error);
+  } catch (const std::bad_alloc&) {
+    errors << "vordix: not memory enough to hold the key script " << options.keysFile.value_or("") << '\n';
+    return 2;
+  }
+  std::vector<ScriptEntry>().swap(script.entries);  // the backend holds its own copy
   if (!backend) {
     errors << "vordix: " << error << '\n';
     return 1;

@@ -1,6 +1,6 @@
 #include "app/scripted_keys.h"
 
-#include <climits>
+#include <cstdint>
 #include <utility>
 
 #include "platform/platform.h"
@@ -11,22 +11,22 @@ namespace vordix {
 ScriptedKeys::ScriptedKeys(std::unique_ptr<Backend> inner, const std::vector<ScriptEntry>& script)
     : WrappedBackend(std::move(inner)), script_(script.begin(), script.end()) {}
 
-void ScriptedKeys::QueueKey(std::string key, long count) {
+void ScriptedKeys::QueueKey(std::string key, std::int64_t count) {
   if (count > 0) script_.push_back({false, std::move(key), count});
 }
 
-void ScriptedKeys::QueueWait(long polls) {
+void ScriptedKeys::QueueWait(std::int64_t polls) {
   if (polls > 0) script_.push_back({true, {}, polls});
 }
 
 void ScriptedKeys::QueueText(std::string_view text) {
-  for (char c : text) QueueKey(std::string(1, c));
+  if (!text.empty()) script_.push_back({false, std::string(text), static_cast<std::int64_t>(text.size()), true});
 }
 
-long ScriptedKeys::Remaining() const {
-  long total = 0;
+std::int64_t ScriptedKeys::Remaining() const {
+  std::int64_t total = 0;
   for (const auto& entry : script_) {
-    if (entry.count > LONG_MAX - total) return LONG_MAX;
+    if (entry.count > INT64_MAX - total) return INT64_MAX;
     total += entry.count;
   }
   return total;
@@ -37,7 +37,7 @@ long ScriptedKeys::Remaining() const {
 std::string ScriptedKeys::PollKey(Platform& platform) {
   if (script_.empty()) EndProgram(0);
   ScriptEntry& entry = script_.front();
-  if (!entry.wait) platform.keyBuffer.Push(entry.key);
+  if (!entry.wait) platform.keyBuffer.Push(std::string(NextKey(entry)));
   if (--entry.count <= 0) script_.pop_front();
   return WrappedBackend::PollKey(platform);
 }
@@ -46,7 +46,7 @@ std::string ScriptedKeys::WaitKey(Platform& platform) {
   while (!script_.empty() && script_.front().wait) script_.pop_front();
   if (script_.empty()) EndProgram(0);
   ScriptEntry& entry = script_.front();
-  platform.keyBuffer.Push(entry.key);
+  platform.keyBuffer.Push(std::string(NextKey(entry)));
   if (--entry.count <= 0) script_.pop_front();
   return WrappedBackend::WaitKey(platform);
 }

@@ -4,6 +4,7 @@
 // between them. When the script is used up the run ends as Esc would.
 #pragma once
 
+#include <cstdint>
 #include <deque>
 #include <memory>
 #include <string>
@@ -20,11 +21,11 @@ class ScriptedKeys : public WrappedBackend {
   explicit ScriptedKeys(std::unique_ptr<Backend> inner, const std::vector<ScriptEntry>& script = {});
 
   // Adds entries at the end of the script.
-  void QueueKey(std::string key, long count = 1);
-  void QueueWait(long polls);
+  void QueueKey(std::string key, std::int64_t count = 1);
+  void QueueWait(std::int64_t polls);
   void QueueText(std::string_view text);  // one key per character
   // Entries not used yet (keys and waits, counted one by one).
-  long Remaining() const;
+  std::int64_t Remaining() const;
   // Drops the entries not used yet.
   void Clear() { script_.clear(); }
 

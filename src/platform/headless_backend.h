@@ -3,6 +3,7 @@
 // recorded, and nothing ever waits.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "platform/backend.h"
@@ -22,7 +23,7 @@ class HeadlessBackend : public Backend {
 
   // What happened, for tests and tools.
   std::vector<Note> notes;  // every note played, in order
-  long polls = 0;           // PollKey calls
+  std::int64_t polls = 0;   // PollKey calls
   long long busySteps = 0;  // steps of all busy waits
   long clockReads = 0;      // SecondsSinceMidnight calls
 };
