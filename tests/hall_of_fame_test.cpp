@@ -457,9 +457,9 @@ INSTANTIATE_TEST_SUITE_P(Ways, InterruptedSaveTest,
 
 // Keys for a game whose player is still typing a name when `meanwhile` runs:
 // it runs at the first key the name entry waits for.
-class TypingKeys : public ScriptedKeys {
+class TypingBackend : public ScriptedKeys {
  public:
-  TypingKeys() : ScriptedKeys(std::make_unique<HeadlessBackend>()) {}
+  TypingBackend() : ScriptedKeys(std::make_unique<HeadlessBackend>()) {}
   std::function<void()> meanwhile;
   std::string WaitKey(Platform& platform) override {
     if (meanwhile) std::exchange(meanwhile, nullptr)();
@@ -482,8 +482,8 @@ class MeanwhileTest : public HallOfFameTest, public ::testing::WithParamInterfac
 TEST_P(MeanwhileTest, AnEntrySavedWhileAnotherPlayerTypesStays) {
   const MeanwhileCase& c = GetParam();
   WriteFile(FileText(kNames, kScores));
-  auto backend = std::make_unique<TypingKeys>();
-  TypingKeys& typing = *backend;
+  auto backend = std::make_unique<TypingBackend>();
+  TypingBackend& typing = *backend;
   Platform slow(std::move(backend));
   slow.SetGraphicsMode();
   slow.directory = dir.path();

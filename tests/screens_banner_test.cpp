@@ -154,5 +154,33 @@ INSTANTIATE_TEST_SUITE_P(Polls, PauseBlinkTest,
                                            BlinkCase{0, 1000, 3, 1}, BlinkCase{498, 3, 2, 2},
                                            BlinkCase{499, 0, 2, 0}));
 
+// The pause's polls are polls of the keyboard alone, which a backend that
+// runs in real time paces faster than passes; every other poll is a pass.
+TEST(PauseKeyPolls, ThePauseLoopPollsAsKeyPollsAndThePassAfterItAsAPass) {
+  class KindsBackend : public HeadlessBackend {
+   public:
+    std::string PollKey(Platform& platform) override {
+      kinds.push_back(platform.pollKind());
+      return HeadlessBackend::PollKey(platform);
+    }
+    std::vector<PollKind> kinds;
+  };
+  auto* backend = new KindsBackend;
+  auto* keys = new ScriptedKeys(std::unique_ptr<Backend>(backend));
+  keys->QueueWait(600);
+  keys->QueueKey("\r");
+  keys->QueueKey("p");
+  Platform p{std::unique_ptr<Backend>(keys)};
+  p.SetGraphicsMode();
+  Game game(p);
+  PauseGame(game);
+  ASSERT_EQ(backend->kinds.size(), 601u);
+  for (PollKind kind : backend->kinds) ASSERT_EQ(kind, PollKind::kKeyPoll);
+  EXPECT_EQ(game.BlinkPolls, 101) << "the counts are those of the rules";
+  EXPECT_EQ(p.PollKey(), "p");
+  EXPECT_EQ(backend->kinds.back(), PollKind::kPass);
+  EXPECT_EQ(p.pollKind(), PollKind::kPass);
+}
+
 }  // namespace
 }  // namespace vordix

@@ -28,7 +28,8 @@ void ShowBanner(Game& game, std::string_view text) {
 void PauseGame(Game& game) {
   ShowBanner(game, "Paused");
   for (;;) {
-    game.PauseKey = game.platform.PollKey();
+    // Polls of the keyboard alone, not passes of the main loop.
+    game.PauseKey = game.platform.PollKey(PollKind::kKeyPoll);
     game.BlinkPolls = game.BlinkPolls + 1;
     if (game.BlinkPolls == kPollsBetweenBlinks) {
       ShowBanner(game, "Paused");

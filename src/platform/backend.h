@@ -10,6 +10,12 @@ namespace vordix {
 
 class Platform;
 
+// What a poll of the keyboard is to the clock.
+enum class PollKind {
+  kPass,     // a pass of the main loop (and the title's and table's polls)
+  kKeyPoll,  // a poll of a loop that only polls the keyboard (the pause)
+};
+
 // One note of a music string, ready to sound.
 struct Note {
   std::string music;    // the whole music string the note came from

@@ -12,9 +12,9 @@ bool ShownRows::Update(const ScreenPixels& screen, const ScreenPalette& palette,
     const std::size_t at = static_cast<std::size_t>(y) * kScreenWidth;
     const bool rowChanged = paletteChanged || std::memcmp(screen.data() + at, screen_.data() + at, kScreenWidth) != 0;
     changed[static_cast<std::size_t>(y)] = rowChanged;
+    if (rowChanged) std::memcpy(screen_.data() + at, screen.data() + at, kScreenWidth);
     any = any || rowChanged;
   }
-  if (any) screen_ = screen;
   palette_ = palette;
   known_ = true;
   return any;

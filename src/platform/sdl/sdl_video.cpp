@@ -87,7 +87,10 @@ SdlVideo::SdlVideo(const VideoSettings& settings, std::string& error) : integerS
   if (tryProcessor) {
     // In step with the display, so that no frame tears.
     renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-    if (renderer_ != nullptr && DrawsOnTheProcessor(renderer_)) {
+    // A renderer the player named is kept whatever it draws on.
+    const char* chosen = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+    const bool named = chosen != nullptr && *chosen != '\0';
+    if (renderer_ != nullptr && !named && DrawsOnTheProcessor(renderer_)) {
       // A graphics library that draws on the processor costs far more than
       // painting the window's pixels ourselves; start over without it.
       SDL_DestroyRenderer(renderer_);

@@ -161,7 +161,7 @@ void SdlWindowBackend::WaitUntil(Platform& platform, Clock::time_point deadline)
 
 void SdlWindowBackend::ResumePasses() { pace_.Resume(Clock::now()); }
 
-std::string SdlWindowBackend::PollKey(Platform& platform) { return Poll(platform, PollKind::kPass); }
+std::string SdlWindowBackend::PollKey(Platform& platform) { return Poll(platform, platform.pollKind()); }
 
 std::string SdlWindowBackend::Poll(Platform& platform, PollKind kind) {
   Hooks hooks(*this, platform);

@@ -7,6 +7,8 @@
 
 #include <chrono>
 
+#include "platform/backend.h"
+
 namespace vordix {
 
 // The services a wait needs; the window gives the real ones, a test a clock
@@ -33,12 +35,6 @@ class PaceHooks {
 // the 500 polls that hide "Paused" between two showings take a fifth of a
 // second.
 constexpr double kKeyPollsPerSecond = 2500.0;
-
-// What a poll is to the clock.
-enum class PollKind {
-  kPass,     // a pass of the main loop (and the title's and table's polls)
-  kKeyPoll,  // a poll of the pause loop, which is no pass
-};
 
 class WindowPace {
  public:
