@@ -227,8 +227,8 @@ ImageEnd DecodeImage(Platform& platform, DecoderState& state, const ImageLayout&
   for (int value = 0; value < clearCode; ++value) {
     table[value] = {0, 1, static_cast<std::uint8_t>(value), static_cast<std::uint8_t>(value)};
   }
-  table[clearCode].length = 0;
-  table[endCode].length = 0;
+  table[clearCode] = {0, 0, 0, 0};
+  table[endCode] = {0, 0, 0, 0};
 
   CodeReader reader(file, position);
   Cursor cursor(platform.screen.data(), layout);

@@ -39,19 +39,24 @@ constexpr int kLargestMinimumCodeSize = 11;
 // Values are only ever drawn, so their low byte is all that is kept; the
 // entry stays small enough for the table to sit in the fastest cache.
 struct TableEntry {
-  std::uint16_t prefix = 0;
-  std::uint16_t length = 0;
-  std::uint8_t suffix = 0;
-  std::uint8_t first = 0;
+  std::uint16_t prefix;
+  std::uint16_t length;
+  std::uint8_t suffix;
+  std::uint8_t first;
 };
 
 struct DecoderState {
-  std::array<TableEntry, kTableSize> table{};
+  // Nothing is cleared: an image fills in every entry before it reads it
+  // (the single values and the clear and end codes when it starts, the
+  // others as they are made), so a picture costs no more than its codes.
+  DecoderState() {}  // user-provided, so that no caller zero-fills the tables
+
+  std::array<TableEntry, kTableSize> table;
   // Where an entry's string was drawn straight onto the screen in this image
   // (each screen pixel is drawn at most once per image), or -1.
-  std::array<std::int32_t, kTableSize> where{};
-  std::array<std::uint8_t, kTableSize> stack{};
-  std::array<std::uint8_t, kTableSize + 1> run{};
+  std::array<std::int32_t, kTableSize> where;
+  std::array<std::uint8_t, kTableSize> stack;
+  std::array<std::uint8_t, kTableSize + 1> run;
   int previous = 0;
   int firstValue = 0;
   bool frameStarted = false;
