@@ -205,6 +205,14 @@ inline void FillString(std::uint8_t* out, int code, int length, const TableEntry
   out[0] = static_cast<std::uint8_t>(t);
 }
 
+// Entries up to `index` read as a fresh table's: those never reached before
+// in this picture are cleared now.
+inline void Reach(DecoderState& state, int index) {
+  if (index < state.filled) return;
+  std::fill(state.table.begin() + state.filled, state.table.begin() + index + 1, TableEntry{0, 0, 0, 0});
+  state.filled = index + 1;
+}
+
 // Strings shorter than this are quicker walked than copied.
 constexpr int kShortestCopy = 8;
 
@@ -230,11 +238,12 @@ ImageEnd DecodeImage(Platform& platform, DecoderState& state, const ImageLayout&
 
   // Single values are strings of the table too; the clear and end codes
   // are not.
+  Reach(state, endCode);
   for (int value = 0; value < clearCode; ++value) {
     table[value] = {0, 1, static_cast<std::uint8_t>(value), static_cast<std::uint8_t>(value)};
   }
-  table[clearCode] = {0, 0, 0, 0};
-  table[endCode] = {0, 0, 0, 0};
+  table[clearCode].length = 0;
+  table[endCode].length = 0;
 
   CodeReader reader(file, position);
   Cursor cursor(platform.screen.data(), layout);
@@ -262,6 +271,7 @@ ImageEnd DecodeImage(Platform& platform, DecoderState& state, const ImageLayout&
         break;
       }
       previous = firstValue = code;
+      Reach(state, code);
       lastStart = -1;
       if (cursor.AtOrigin()) StartFrame(platform, state);
       const auto value = static_cast<std::uint8_t>(code);
@@ -352,6 +362,7 @@ ImageEnd DecodeImage(Platform& platform, DecoderState& state, const ImageLayout&
     firstValue = newFirst;
 
     if (next < kTableSize) {
+      if (next >= state.filled) state.filled = next + 1;
       TableEntry& made = table[next];
       const TableEntry& head = table[previous];
       const bool known = previous < next && head.length != 0;

@@ -46,9 +46,10 @@ struct TableEntry {
 };
 
 struct DecoderState {
-  // Nothing is cleared: an image fills in every entry before it reads it
-  // (the single values and the clear and end codes when it starts, the
-  // others as they are made), so a picture costs no more than its codes.
+  // Nothing is cleared up front: entries below `filled` have been made or
+  // cleared, and an entry is cleared only when the picture first reaches
+  // it (an undefined code after a clear code reads as a fresh table's empty
+  // entry), so a picture costs no more than its codes.
   DecoderState() {}  // user-provided, so that no caller zero-fills the tables
 
   std::array<TableEntry, kTableSize> table;
@@ -57,6 +58,7 @@ struct DecoderState {
   std::array<std::int32_t, kTableSize> where;
   std::array<std::uint8_t, kTableSize> stack;
   std::array<std::uint8_t, kTableSize + 1> run;
+  int filled = 0;
   int previous = 0;
   int firstValue = 0;
   bool frameStarted = false;
