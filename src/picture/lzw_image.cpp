@@ -206,11 +206,11 @@ inline void FillString(std::uint8_t* out, int code, int length, const TableEntry
 }
 
 // Entries up to `index` read as a fresh table's: those never reached before
-// in this picture are cleared now.
-inline void Reach(DecoderState& state, int index) {
-  if (index < state.filled) return;
-  std::fill(state.table.begin() + state.filled, state.table.begin() + index + 1, TableEntry{0, 0, 0, 0});
-  state.filled = index + 1;
+// in this picture (below `filled`) are cleared now.
+inline void Reach(TableEntry* table, int& filled, int index) {
+  if (index < filled) return;
+  std::fill(table + filled, table + index + 1, TableEntry{0, 0, 0, 0});
+  filled = index + 1;
 }
 
 // Strings shorter than this are quicker walked than copied.
@@ -238,7 +238,8 @@ ImageEnd DecodeImage(Platform& platform, DecoderState& state, const ImageLayout&
 
   // Single values are strings of the table too; the clear and end codes
   // are not.
-  Reach(state, endCode);
+  int filled = state.filled;
+  Reach(table, filled, endCode);
   for (int value = 0; value < clearCode; ++value) {
     table[value] = {0, 1, static_cast<std::uint8_t>(value), static_cast<std::uint8_t>(value)};
   }
@@ -260,6 +261,8 @@ ImageEnd DecodeImage(Platform& platform, DecoderState& state, const ImageLayout&
     }
 
     if (code == clearCode) {
+      // Every entry below `next` has been made.
+      filled = std::max(filled, next);
       next = firstFree;
       width = m + 1;
       mask = (1u << width) - 1;
@@ -271,7 +274,7 @@ ImageEnd DecodeImage(Platform& platform, DecoderState& state, const ImageLayout&
         break;
       }
       previous = firstValue = code;
-      Reach(state, code);
+      Reach(table, filled, code);
       lastStart = -1;
       if (cursor.AtOrigin()) StartFrame(platform, state);
       const auto value = static_cast<std::uint8_t>(code);
@@ -362,7 +365,6 @@ ImageEnd DecodeImage(Platform& platform, DecoderState& state, const ImageLayout&
     firstValue = newFirst;
 
     if (next < kTableSize) {
-      if (next >= state.filled) state.filled = next + 1;
       TableEntry& made = table[next];
       const TableEntry& head = table[previous];
       const bool known = previous < next && head.length != 0;
@@ -386,6 +388,7 @@ ImageEnd DecodeImage(Platform& platform, DecoderState& state, const ImageLayout&
     lastStart = drawnAt;
     lastEnd = drawnAt + size;
   }
+  state.filled = std::max(filled, next);
   state.previous = previous;
   state.firstValue = firstValue;
   if (result == ImageEnd::kDone) position = reader.EndOfSubBlock();
