@@ -11,13 +11,19 @@
 set(VORDIX_NODE_LINK_OPTIONS -sNODERAWFS=1 -sENVIRONMENT=node -sWASM_ASYNC_COMPILATION=0 -sEXIT_RUNTIME=1)
 target_link_options(vordix PRIVATE ${VORDIX_NODE_LINK_OPTIONS})
 target_link_options(vordix-picture PRIVATE ${VORDIX_NODE_LINK_OPTIONS})
+# The decimal text of singles, printed for the native build's to compare
+# (tests/web/same_decimals.sh).
+add_executable(decimal_sweep ${PROJECT_SOURCE_DIR}/tests/web/decimal_sweep.cpp)
+target_link_libraries(decimal_sweep PRIVATE vordix_game)
+target_link_options(decimal_sweep PRIVATE ${VORDIX_NODE_LINK_OPTIONS})
+set_target_properties(decimal_sweep PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
 
 # The site: the page's program, its page files and the game's files.
 set(VORDIX_SITE_DIR ${CMAKE_BINARY_DIR}/site)
 file(GLOB VORDIX_WEB_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/platform/web/*.cpp)
 if(VORDIX_WEB_SOURCES)
   add_library(vordix_web STATIC ${VORDIX_WEB_SOURCES})
-  target_link_libraries(vordix_web PUBLIC vordix_app)
+  target_link_libraries(vordix_web PUBLIC vordix_platform)
   add_executable(vordix-web ${PROJECT_SOURCE_DIR}/src/app/web_main.cpp)
   target_link_libraries(vordix-web PRIVATE vordix_app vordix_web)
   # Every wait of the game yields to the browser (emscripten_sleep); the

@@ -5,6 +5,7 @@
 #include "platform/font.h"
 #include "platform/screen_text.h"
 #include "support/test_game.h"
+#include "platform/keys.h"
 
 namespace vordix {
 namespace {
@@ -160,7 +161,7 @@ struct LineCase {
 };
 
 TEST_F(TextLayer, ReadLineTakesKeysAsTheTableSays) {
-  const std::string up{'\0', 'H'};
+  const std::string up(keys::kUp);
   const LineCase cases[] = {
       {"plain", {"A", "c", "e", " ", "1"}, "Ace 1", "Ace 1 "},
       {"backspace", {"a", "b", "\b", "c"}, "ac", "ac  "},
@@ -173,8 +174,8 @@ TEST_F(TextLayer, ReadLineTakesKeysAsTheTableSays) {
     SCOPED_TRACE(c.name);
     testing::TestGame fresh;
     Platform& q = fresh.platform();
-    for (const std::string& key : c.keys) fresh.backend().QueueKey(key);
-    fresh.backend().QueueKey("\r");
+    for (const std::string& key : c.keys) fresh.keys().QueueKey(key);
+    fresh.keys().QueueKey("\r");
     q.MoveCursor(11, 5);
     EXPECT_EQ(q.ReadLine("Name: "), c.line);
     EXPECT_EQ(TextAt(q, 11, 5, 6), "Name: ");
@@ -185,10 +186,10 @@ TEST_F(TextLayer, ReadLineTakesKeysAsTheTableSays) {
 }
 
 TEST_F(TextLayer, ReadLineKeepsAtMost255Characters) {
-  t.backend().QueueKey("x", 300);
-  t.backend().QueueKey("\b");
-  t.backend().QueueKey("y");
-  t.backend().QueueKey("\r");
+  t.keys().QueueKey("x", 300);
+  t.keys().QueueKey("\b");
+  t.keys().QueueKey("y");
+  t.keys().QueueKey("\r");
   p().MoveCursor(1, 1);
   const std::string line = p().ReadLine("");
   EXPECT_EQ(line, std::string(254, 'x') + "y");
@@ -199,8 +200,8 @@ TEST_F(TextLayer, ReadLineKeepsAtMost255Characters) {
 
 TEST_F(TextLayer, ReadLineBackspaceCrossesRowEnds) {
   // The prompt ends in column 10; 30 characters fill the row, 2 go on the next.
-  t.backend().QueueText(std::string(30, 'a') + "bc\b\b\b");
-  t.backend().QueueKey("\r");
+  t.keys().QueueText(std::string(30, 'a') + "bc\b\b\b");
+  t.keys().QueueKey("\r");
   p().MoveCursor(11, 5);
   EXPECT_EQ(p().ReadLine("Name: "), std::string(29, 'a'));
   EXPECT_EQ(TextAt(p(), 11, 39, 2), "a ");
@@ -210,8 +211,8 @@ TEST_F(TextLayer, ReadLineBackspaceCrossesRowEnds) {
 }
 
 TEST_F(TextLayer, ReadLineOnTheLastRowStaysVisible) {
-  t.backend().QueueText(std::string(50, 'q') + "\b!");
-  t.backend().QueueKey("\r");
+  t.keys().QueueText(std::string(50, 'q') + "\b!");
+  t.keys().QueueKey("\r");
   p().MoveCursor(25, 1);
   EXPECT_EQ(p().ReadLine("Name: "), std::string(49, 'q') + "!");
   EXPECT_EQ(TextAt(p(), 23, 1, 6), "Name: ");
@@ -220,13 +221,101 @@ TEST_F(TextLayer, ReadLineOnTheLastRowStaysVisible) {
 }
 
 TEST_F(TextLayer, ReadLineEndsTheRunWhenTheKeysRunOut) {
-  t.backend().QueueText("abc");
+  t.keys().QueueText("abc");
   try {
     p().ReadLine("Name: ");
     FAIL() << "no end";
   } catch (const ProgramEnd& end) {
     EXPECT_EQ(end.status, 0);
   }
+}
+
+// The colours of the cell's 8x8 pixels, row by row.
+std::vector<int> CellColours(const Platform& q, int row, int column) {
+  std::vector<int> colours;
+  for (int y = 0; y < 8; ++y) {
+    for (int x = 0; x < 8; ++x) colours.push_back(q.Pixel((column - 1) * 8 + x, (row - 1) * 8 + y));
+  }
+  return colours;
+}
+
+// A blank cell with the two bottom rows of the cursor in `colour` (pixels
+// above it as `under`).
+std::vector<int> CursorCell(int colour, int under = 0) {
+  std::vector<int> colours(64, under);
+  for (int i = 48; i < 64; ++i) colours[static_cast<std::size_t>(i)] = colour;
+  return colours;
+}
+
+TEST_F(TextLayer, ALineBeingReadShowsItsCursorAtTheInputPosition) {
+  struct Case {
+    const char* name;
+    int row, column;         // where the prompt starts
+    std::string typed;       // then the keys run out
+    int cursorRow, cursorColumn;  // 0: no cell for it
+  };
+  const Case cases[] = {
+      {"after the prompt", 11, 5, "", 11, 11},
+      {"after typing", 11, 5, "ab", 11, 13},
+      {"after a backspace", 11, 5, "ab\b", 11, 12},
+      {"a full row: the next row's start", 11, 1, std::string(34, 'x'), 12, 1},
+      {"a full last row: nowhere until it scrolls", 25, 1, std::string(34, 'x'), 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    testing::TestGame fresh;
+    Platform& q = fresh.platform();
+    fresh.keys().QueueText(c.typed);
+    q.SetTextColour(14);
+    q.MoveCursor(c.row, c.column);
+    EXPECT_THROW(q.ReadLine("Name: "), ProgramEnd);
+    // The run ended while the line was read: the picture shows the cursor.
+    int cursors = 0;
+    for (int row = 1; row <= 25; ++row) {
+      for (int column = 1; column <= 40; ++column) cursors += CellColours(q, row, column) == CursorCell(14) ? 1 : 0;
+    }
+    if (c.cursorRow == 0) {
+      EXPECT_EQ(cursors, 0);
+    } else {
+      EXPECT_EQ(cursors, 1);
+      EXPECT_EQ(CellColours(q, c.cursorRow, c.cursorColumn), CursorCell(14));
+    }
+  }
+}
+
+TEST_F(TextLayer, TheCursorBlinksOverWhatIsThereAndLeavesWithTheLine) {
+  std::vector<std::vector<int>> seen;
+  // A backend blinking the cursor while it waits for each key.
+  class Blinking : public HeadlessBackend {
+   public:
+    explicit Blinking(std::vector<std::vector<int>>& seen) : seen_(seen) {}
+    std::string WaitKey(Platform& platform) override {
+      platform.ShowLineCursor(false);
+      seen_.push_back(CellColours(platform, 3, 3));
+      platform.ShowLineCursor(true);
+      seen_.push_back(CellColours(platform, 3, 3));
+      return keys_[next_++];
+    }
+   private:
+    std::vector<std::vector<int>>& seen_;
+    std::vector<std::string> keys_{"a", "\r"};
+    std::size_t next_ = 0;
+  };
+  Platform q(std::make_unique<Blinking>(seen));
+  q.FillBox(0, 0, 319, 199, 5);
+  q.SetTextColour(2);
+  q.MoveCursor(3, 1);
+  EXPECT_EQ(q.ReadLine("> "), "a");
+  ASSERT_EQ(seen.size(), 4u);
+  EXPECT_EQ(seen[0], std::vector<int>(64, 5)) << "off: the cell as it was";
+  EXPECT_EQ(seen[1], CursorCell(2, 5)) << "on: the underline in the text colour";
+  // After the line, nothing of the cursor is left: "a" was written whole
+  // over its first cell, the next is as it was.
+  EXPECT_EQ(CellColours(q, 3, 4), std::vector<int>(64, 5));
+  for (int y = 0; y < 8; ++y) EXPECT_NE(q.Pixel(16 + 3, 16 + y), 5) << "the cell of \"a\" is painted whole";
+  // Outside line input the cursor is nowhere.
+  q.ShowLineCursor(true);
+  EXPECT_EQ(CellColours(q, 3, 4), std::vector<int>(64, 5));
 }
 
 }  // namespace

@@ -75,7 +75,9 @@ void Reset(FileSave& save) {
 SaveResult RewriteInPlace(FileSave& save, int fd) {
   const bool written = WriteAll(fd, save.data) && ::ftruncate(fd, static_cast<off_t>(save.data.size())) == 0 &&
                        ::fsync(fd) == 0;
+  if (!written) save.error = errno;
   const bool closed = ::close(fd) == 0;
+  if (written && !closed) save.error = errno;
   return written && closed ? SaveResult::kSaved : SaveResult::kDiskFull;
 }
 
@@ -92,7 +94,9 @@ bool BeginSave(FileSave& save, const fs::path& target) {
     save.fd = ::open(save.target.c_str(), O_WRONLY | O_CLOEXEC);
   }
   if (save.fd < 0) {
+    const int error = errno;
     Reset(save);
+    save.error = error;
     return false;
   }
   return true;
@@ -101,17 +105,23 @@ bool BeginSave(FileSave& save, const fs::path& target) {
 SaveResult FinishSave(FileSave& save) {
   if (save.temporary.empty()) {
     const SaveResult result = RewriteInPlace(save, save.fd);
+    const int error = save.error;
     save.fd = -1;
     Reset(save);
+    save.error = error;
     return result;
   }
+  save.error = 0;
   const bool written = WriteAll(save.fd, save.data) && ::fsync(save.fd) == 0;
+  if (!written) save.error = errno;
   const bool closed = ::close(save.fd) == 0;
+  if (written && !closed) save.error = errno;
   save.fd = -1;
   SaveResult result = SaveResult::kSaved;
   if (!written || !closed) {
     result = SaveResult::kDiskFull;
   } else if (::rename(save.temporary.c_str(), save.target.c_str()) != 0) {
+    save.error = errno;
     // A table the player may write but not replace (someone else's, in a
     // shared folder) is rewritten in place.
     const int fd = errno == EACCES || errno == EPERM ? ::open(save.target.c_str(), O_WRONLY | O_CLOEXEC) : -1;
@@ -121,7 +131,9 @@ SaveResult FinishSave(FileSave& save) {
     SyncFolder(save.target);  // makes the rename itself last
   }
   if (!written || !closed) ::unlink(save.temporary.c_str());
+  const int error = save.error;
   Reset(save);
+  save.error = error;
   return result;
 }
 
