@@ -74,14 +74,25 @@ running || fail "the window closed without a key"
 if [ -n "${VORDIX_SHOT_DIR:-}" ] && command -v import >/dev/null; then
   import -window root "$VORDIX_SHOT_DIR/fatal-error-window.png" 2>/dev/null
 fi
-if [ -n "$window" ]; then
-  xdotool windowactivate --sync "$window" 2>/dev/null
-  xdotool key --window "$window" space
-  xdotool key space
+# A key: the window is brought to the front and given the key until the
+# game has gone (a window manager still starting may drop the first).
+for _ in $(seq 20); do
+  running || break
+  if [ -n "$window" ]; then
+    timeout 5 xdotool windowactivate --sync "$window" >/dev/null 2>&1
+    timeout 5 xdotool windowfocus --sync "$window" >/dev/null 2>&1
+  fi
+  timeout 5 xdotool key space >/dev/null 2>&1
+  waits_for 1 bash -c "! kill -0 $GAME 2>/dev/null"
+done
+status=
+if running; then
+  fail "a key did not close the window"
+  kill -9 "$GAME" 2>/dev/null
+else
+  wait "$GAME"
+  status=$?
 fi
-waits_for 10 bash -c "! kill -0 $GAME 2>/dev/null" || fail "a key did not close the window"
-wait "$GAME"
-status=$?
 GAME=
 [ "$status" = 1 ] || fail "exit status $status, not 1"
 [ "$(sed -n 1p err.txt)" = "Illegal function call" ] || fail "first line: $(sed -n 1p err.txt)"
