@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(build-essential cmake g++ clang llvm libclang-rt-14-dev libgtest-dev libgmock-dev googletest
-          libbenchmark-dev libsdl2-dev libgif-dev xvfb xauth valgrind
+          libbenchmark-dev libsdl2-dev libgif-dev zlib1g-dev xvfb xauth xdotool openbox imagemagick valgrind
           emscripten nodejs python3 chromium)
 missing=()
 for p in "${packages[@]}"; do
