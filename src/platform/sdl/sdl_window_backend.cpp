@@ -24,6 +24,8 @@ constexpr auto kLongestSleep = std::chrono::milliseconds(10);
 // Reading the clock again within this time first sleeps it away: the game
 // polls the clock in a loop when it waits for it to change.
 constexpr auto kClockReadGap = std::chrono::milliseconds(1);
+// The cursor of a line being typed is on, then off, this long each.
+constexpr auto kCursorBlink = std::chrono::milliseconds(266);
 // While held, the window wakes this often to look at its events.
 constexpr int kHeldWakeMs = 100;
 // A replayed line of typing shows one key at a time, as if typed.
@@ -227,7 +229,11 @@ std::string SdlWindowBackend::WaitKey(Platform& platform) {
     if (--entry.count <= 0) replay_->pop_front();
   } else {
     input_->SetTyping(true);
-    while (platform.keyBuffer.Empty()) WaitUntil(platform, Clock::now() + kLongestSleep);
+    const Clock::time_point start = Clock::now();
+    while (platform.keyBuffer.Empty()) {
+      platform.ShowLineCursor((Clock::now() - start) / kCursorBlink % 2 == 0);
+      WaitUntil(platform, Clock::now() + kLongestSleep);
+    }
     input_->SetTyping(false);
     key = platform.keyBuffer.Pop();
   }
