@@ -5,7 +5,7 @@
 
 #include <cmath>
 
-#include "app/png_writer.h"
+#include "platform/png_writer.h"
 #include "platform/palette_levels.h"
 #include "platform/platform.h"
 #include "support/picture_files.h"

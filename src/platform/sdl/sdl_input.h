@@ -53,8 +53,8 @@ std::string KeysForText(const char* text);
 
 class SdlInput {
  public:
-  // `keyboard` false: key presses and controllers give no keys (a replay is
-  // playing); Esc then asks to close.
+  // `keyboard` false: key presses and controllers give no keys (a key
+  // script is playing); Esc then asks to close.
   explicit SdlInput(bool keyboard, const InputSettings& settings = InputSettings());
   ~SdlInput();
   SdlInput(const SdlInput&) = delete;

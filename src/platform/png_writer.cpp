@@ -1,7 +1,7 @@
 // An indexed-colour PNG, its pixels compressed with zlib (a play screen is
 // about a kilobyte). A build without zlib (the WebAssembly one) writes them
 // in stored deflate blocks: larger, and read by any viewer all the same.
-#include "app/png_writer.h"
+#include "platform/png_writer.h"
 
 #include <algorithm>
 #include <fstream>
