@@ -1,5 +1,7 @@
 # The two commands of the README: `make play` and `make test`.
 BUILD ?= build
+# make play builds only the game, without the tests, in a folder of its own.
+PLAY_BUILD ?= build-play
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
@@ -23,13 +25,17 @@ SANITIZER_ENV = ASAN_OPTIONS=halt_on_error=1:detect_leaks=1:detect_stack_use_aft
 FUZZ_TARGETS = $(basename $(notdir $(wildcard fuzz/*_fuzz.cpp)))
 CLANG_FLAGS = -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVORDIX_SDL=OFF
 
-.PHONY: all deps build play test test-unit test-web test-sanitize test-fuzz test-soak \
+.PHONY: all deps deps-game build build-play play test test-unit test-web test-sanitize test-fuzz test-soak \
         build-asan build-fuzz fuzz bench bench-instructions web serve-web clean
 
 all: build
 
+# What the game needs (make play), and that with what the tests need.
+deps-game:
+	@bash scripts/install-deps.sh game
+
 deps:
-	@bash scripts/install-deps.sh
+	@bash scripts/install-deps.sh test
 
 build: deps
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVORDIX_WEB_BUILD_DIR=$(abspath $(WEB_BUILD)) $(CMAKE_FLAGS)
@@ -37,8 +43,13 @@ build: deps
 
 # The game in a window, in the player's data folder (~/.local/share/vordix,
 # filled from the build's data/ on the first run). Options: make play ARGS="--integer-scale".
-play: build
-	$(BUILD)/vordix $(ARGS)
+play: build-play
+	$(PLAY_BUILD)/vordix $(ARGS)
+
+# The game, its pictures and its first high-score table, and nothing else.
+build-play: deps-game
+	cmake -S . -B $(PLAY_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVORDIX_TESTS=OFF $(CMAKE_FLAGS)
+	cmake --build $(PLAY_BUILD) -j$(JOBS) --target vordix vordix_pictures vordix_high_scores
 
 # Every gate in turn; the first that fails stops the run with its status.
 test: test-unit test-web test-sanitize test-fuzz test-soak
@@ -107,4 +118,4 @@ bench-instructions: bench
 	bash scripts/pass-instructions.sh $(BENCH_BUILD)
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(BENCH_BUILD) $(WEB_BUILD)
+	rm -rf $(BUILD) $(PLAY_BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(BENCH_BUILD) $(WEB_BUILD)

@@ -11,6 +11,12 @@
 set(VORDIX_NODE_LINK_OPTIONS -sNODERAWFS=1 -sENVIRONMENT=node -sWASM_ASYNC_COMPILATION=0 -sEXIT_RUNTIME=1)
 target_link_options(vordix PRIVATE ${VORDIX_NODE_LINK_OPTIONS})
 target_link_options(vordix-picture PRIVATE ${VORDIX_NODE_LINK_OPTIONS})
+# The decimal text of singles, printed for the native build's to compare
+# (tests/web/same_decimals.sh).
+add_executable(decimal_sweep ${PROJECT_SOURCE_DIR}/tests/web/decimal_sweep.cpp)
+target_link_libraries(decimal_sweep PRIVATE vordix_game)
+target_link_options(decimal_sweep PRIVATE ${VORDIX_NODE_LINK_OPTIONS})
+set_target_properties(decimal_sweep PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
 
 # The site: the page's program, its page files and the game's files.
 set(VORDIX_SITE_DIR ${CMAKE_BINARY_DIR}/site)

@@ -13,8 +13,8 @@
 #
 #   bash scripts/desktop-bench.sh [BUILD_DIR]          (default: build)
 # Settings: BENCH_SECONDS (20), WITH_HALL_OF_FAME (1: also the table after a
-# game, which adds 100 s), BENCH_PRESSES (40), DISPLAY_NUMBER (93; 94 is used
-# too), BENCH_KEEP (keep the work folder). Needs Xvfb, xdotool, dosbox and
+# game, which adds 100 s), BENCH_PRESSES (40), DISPLAY_NUMBER (93; the six after
+# it are used too), BENCH_KEEP (keep the work folder). Needs Xvfb, xdotool, dosbox and
 # nasm; openbox when there.
 set -u
 BUILD=${1:-build}
@@ -25,23 +25,26 @@ SECONDS_MEASURED=${BENCH_SECONDS:-20}
 PRESSES=${BENCH_PRESSES:-40}
 WORK=$(mktemp -d)
 CPU_DISPLAY=${DISPLAY_NUMBER:-93}
-KEY_DISPLAY=$((CPU_DISPLAY + 1))
 TICKS=$(getconf CLK_TCK)
 for tool in Xvfb xdotool dosbox nasm; do
   command -v $tool >/dev/null || { echo "desktop-bench: $tool is needed" >&2; exit 2; }
 done
 
-Xvfb ":$CPU_DISPLAY" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-XVFB_CPU=$!
-Xvfb ":$KEY_DISPLAY" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-XVFB_KEYS=$!
-trap 'kill $XVFB_CPU $XVFB_KEYS 2>/dev/null; [ -n "${BENCH_KEEP:-}" ] || rm -rf "$WORK"' EXIT
-# A window manager on the CPU display, so that full screen is full screen.
+# Each window gets a display of its own, with a window manager when there is
+# one (so that full screen is full screen): the window holds the game while
+# it is not the focused one, and alone on its display it always is.
+servers=()
+trap 'kill ${servers[*]} 2>/dev/null; [ -n "${BENCH_KEEP:-}" ] || rm -rf "$WORK"' EXIT
+for n in 0 1 2 3 4 5 6; do
+  Xvfb ":$((CPU_DISPLAY + n))" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+  servers+=($!)
+done
+sleep 1
 if command -v openbox >/dev/null; then
-  sleep 1
-  DISPLAY=":$CPU_DISPLAY" openbox >/dev/null 2>&1 &
-  OPENBOX=$!
-  trap 'kill $OPENBOX $XVFB_CPU $XVFB_KEYS 2>/dev/null; [ -n "${BENCH_KEEP:-}" ] || rm -rf "$WORK"' EXIT
+  for n in 0 1 2 3 4 5 6; do
+    DISPLAY=":$((CPU_DISPLAY + n))" openbox >/dev/null 2>&1 &
+    servers+=($!)
+  done
 fi
 nasm -f bin -o "$WORK/poll.com" "$HERE/bench/dos/poll.asm" || exit 2
 sleep 1
@@ -51,13 +54,13 @@ now_ns() { local t=$EPOCHREALTIME; echo $((${t/./} * 1000)); }
 cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat" 2>/dev/null || echo 0; }
 game_dir() { mkdir -p "$WORK/$1" && cp "$DATA"/*.dat "$WORK/$1"/ && echo "$WORK/$1"; }
 
-# measure NAME START COMMAND...: runs COMMAND on the CPU display, waits START
+# measure NAME DISPLAY START COMMAND...: runs COMMAND on :DISPLAY, waits START
 # seconds, writes its CPU share over the next BENCH_SECONDS to $WORK/NAME.cpu
 # (and for the play state its memory to $WORK/NAME.mem).
 measure() {
-  local name=$1 start=$2
-  shift 2
-  (cd "$WORK/$name" && DISPLAY=":$CPU_DISPLAY" HOME="$WORK/$name" exec "$@" >/dev/null 2>&1) &
+  local name=$1 display=$2 start=$3
+  shift 3
+  (cd "$WORK/$name" && DISPLAY=":$display" HOME="$WORK/$name" exec "$@" >/dev/null 2>"$WORK/$name.err") &
   local pid=$!
   sleep "$start"
   local before after
@@ -65,7 +68,13 @@ measure() {
   sleep "$SECONDS_MEASURED"
   after=$(cpu_ticks $pid)
   awk '/VmRSS|VmHWM/ {print $2}' "/proc/$pid/status" | paste -sd' ' >"$WORK/$name.mem"
-  kill $pid 2>/dev/null
+  # A run that ended before it was measured is no measure.
+  if grep -q '^State:.*zombie' "/proc/$pid/status" 2>/dev/null || ! kill $pid 2>/dev/null; then
+    wait $pid
+    echo "desktop-bench: $name ended early with status $?: $(head -c 300 "$WORK/$name.err")" >&2
+    echo nan >"$WORK/$name.cpu"
+    return
+  fi
   wait $pid 2>/dev/null
   awk -v t=$((after - before)) -v hz="$TICKS" -v s="$SECONDS_MEASURED" 'BEGIN { printf "%.2f\n", 100 * t / hz / s }' >"$WORK/$name.cpu"
 }
@@ -85,17 +94,17 @@ cp "$WORK/play/keys.txt" "$WORK/play-fullscreen/keys.txt"
 
 echo "desktop-bench: in $WORK, measuring CPU for ${SECONDS_MEASURED} s per state, all at once..." >&2
 jobs=()
-measure dosbox 3 dosbox "$WORK/dosbox/poll.com" & jobs+=($!)
-measure title 3 "$VORDIX" --keys keys.txt & jobs+=($!)
-measure pause 10 "$VORDIX" --keys keys.txt & jobs+=($!)
-measure play 6 "$VORDIX" --keys keys.txt & jobs+=($!)
-measure play-fullscreen 6 "$VORDIX" --fullscreen --keys keys.txt & jobs+=($!)
+measure dosbox $((CPU_DISPLAY + 1)) 3 dosbox "$WORK/dosbox/poll.com" & jobs+=($!)
+measure title $((CPU_DISPLAY + 2)) 3 "$VORDIX" --keys keys.txt & jobs+=($!)
+measure pause $((CPU_DISPLAY + 3)) 10 "$VORDIX" --keys keys.txt & jobs+=($!)
+measure play $((CPU_DISPLAY + 4)) 6 "$VORDIX" --keys keys.txt & jobs+=($!)
+measure play-fullscreen $((CPU_DISPLAY + 5)) 6 "$VORDIX" --fullscreen --keys keys.txt & jobs+=($!)
 if [ "${WITH_HALL_OF_FAME:-1}" = 1 ]; then
-  measure hall-of-fame 110 "$VORDIX" --keys keys.txt & jobs+=($!)
+  measure hall-of-fame $((CPU_DISPLAY + 6)) 110 "$VORDIX" --keys keys.txt & jobs+=($!)
 fi
 
-# Meanwhile, alone on the other display: start-up, cadence and latency.
-export DISPLAY=":$KEY_DISPLAY"
+# Meanwhile, on the first display: start-up, cadence and latency.
+export DISPLAY=":$CPU_DISPLAY"
 xdotool mousemove 640 512  # keys go to the window under the pointer
 starts=()
 first_lit=()
@@ -175,18 +184,25 @@ period=$(awk '$1 == "period" { printf "%.2f", $2 * 1000 }' "$trace")
 awk '$1 == "frame" { if (last) print ($2 - last) / 1e6; last = $2 }' "$trace" |
   percentiles "frame gaps in play, median (p10, p90); display period $period ms"
 # A press is matched with the first key the game read after it, and that
-# with the first picture that went out after the read.
-awk -v presses="$presses" '
+# with the first picture that went out after the read. Presses during which
+# the game was held by a sound or a banner (as the rules hold it) are left
+# out.
+awk -v presses="$presses" -v held="$WORK/held" '
   BEGIN { while ((getline t < presses) > 0) press[++np] = t }
   $1 == "key" { key[++nk] = $2 }
   $1 == "frame" && $3 == 1 { shown[++ns] = $2 }
+  $1 == "hold" { from[++nh] = $2; to[nh] = $3 }
   END {
     k = 1; s = 1
     for (i = 1; i <= np; ++i) {
       while (k <= nk && key[k] < press[i]) ++k
       if (k > nk || (i < np && key[k] >= press[i + 1])) continue
       while (s <= ns && shown[s] < key[k]) ++s
-      if (s <= ns) print (shown[s] - press[i]) / 1e6
+      if (s > ns) continue
+      for (h = 1; h <= nh; ++h) if (from[h] < shown[s] && to[h] > press[i]) break
+      if (h <= nh) { ++holds; continue }
+      print (shown[s] - press[i]) / 1e6
     }
+    print holds + 0 > held
   }' "$trace" >"$WORK/latency"
-percentiles "key to picture, median (p10, p90) of $(wc -l <"$WORK/latency") of $PRESSES presses" <"$WORK/latency"
+percentiles "key to picture, median (p10, p90) of $(wc -l <"$WORK/latency") of $PRESSES presses ($(cat "$WORK/held") held by a sound or banner)" <"$WORK/latency"

@@ -1,17 +1,32 @@
 #!/usr/bin/env bash
-# Installs what building, playing and testing the game need, when it is
-# missing. Debian 12; apt-get needs root (or sudo).
+# Installs what the game needs, when it is missing: `game` for building and
+# playing it (make play), `test` (the default) for that and everything the
+# tests, fuzzers, benchmarks and the web build need as well (make test).
+# Debian 12; apt-get needs root (or sudo).
+#   bash scripts/install-deps.sh [game|test]
 set -euo pipefail
 
-packages=(build-essential cmake g++ clang llvm libclang-rt-14-dev libgtest-dev libgmock-dev googletest
-          libbenchmark-dev libsdl2-dev libgif-dev xvfb xauth valgrind
-          emscripten nodejs python3 chromium)
+what=${1:-test}
+# Building and playing: a compiler, CMake, SDL2 and zlib (screenshots).
+game_packages=(build-essential cmake g++ libsdl2-dev zlib1g-dev)
+# The tests on top: clang and its sanitizers and libFuzzer, GoogleTest,
+# Benchmark, valgrind, the window under a virtual display with a window
+# manager, the web build and a browser, the metadata checker.
+test_packages=(clang llvm libclang-rt-14-dev libgtest-dev libgmock-dev googletest
+               libbenchmark-dev libgif-dev xvfb xauth valgrind openbox xdotool x11-utils
+               appstream
+               emscripten nodejs python3 chromium)
+case "$what" in
+  game) packages=("${game_packages[@]}") ;;
+  test) packages=("${game_packages[@]}" "${test_packages[@]}") ;;
+  *) echo "usage: $0 [game|test]" >&2; exit 2 ;;
+esac
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
 # npm comes with some builds of nodejs and as its own package with Debian's.
-command -v npm >/dev/null || missing+=(npm)
+[ "$what" = test ] && ! command -v npm >/dev/null && missing+=(npm)
 [ ${#missing[@]} -eq 0 ] && exit 0
 
 echo "Installing: ${missing[*]}"

@@ -25,7 +25,7 @@ std::string ReadText(const std::filesystem::path& file) {
 std::vector<std::string> Polls(const KeyScript& script) {
   std::vector<std::string> polls;
   for (const ScriptEntry& entry : script.entries) {
-    for (long i = 0; i < entry.count; ++i) polls.push_back(entry.wait ? std::string() : entry.key);
+    for (std::int64_t i = 0; i < entry.count; ++i) polls.push_back(entry.wait ? std::string() : entry.key);
   }
   return polls;
 }

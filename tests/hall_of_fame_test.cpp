@@ -292,7 +292,7 @@ TEST_P(TableWaitTest, EnterEscOrSpaceEndsTheWaitOtherKeysAreDropped) {
   for (const std::string& key : GetParam().keys) keys.QueueKey(key);
   keys.QueueKey("q");
   ASSERT_FALSE(Run("Goster"));
-  EXPECT_EQ(test.backend().polls, static_cast<long>(GetParam().keys.size()));
+  EXPECT_EQ(test.backend().polls, static_cast<std::int64_t>(GetParam().keys.size()));
   EXPECT_EQ(keys.Remaining(), 1);
 }
 

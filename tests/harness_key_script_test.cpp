@@ -133,7 +133,7 @@ TEST(ParseKeyScript, HugeCountsCostOneEntry) {
   const KeyScript script = Parsed("Right 9000000000000000000\nwait 9000000000000000000");
   ASSERT_EQ(script.entries.size(), 2u);
   ScriptedKeys keys(std::make_unique<HeadlessBackend>(), script.entries);
-  EXPECT_EQ(keys.Remaining(), LONG_MAX);
+  EXPECT_EQ(keys.Remaining(), INT64_MAX);
 }
 
 TEST(LoadKeyScript, NamesAFileThatCannotBeRead) {

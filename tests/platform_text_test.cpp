@@ -230,5 +230,93 @@ TEST_F(TextLayer, ReadLineEndsTheRunWhenTheKeysRunOut) {
   }
 }
 
+// The colours of the cell's 8x8 pixels, row by row.
+std::vector<int> CellColours(const Platform& q, int row, int column) {
+  std::vector<int> colours;
+  for (int y = 0; y < 8; ++y) {
+    for (int x = 0; x < 8; ++x) colours.push_back(q.Pixel((column - 1) * 8 + x, (row - 1) * 8 + y));
+  }
+  return colours;
+}
+
+// A blank cell with the two bottom rows of the cursor in `colour` (pixels
+// above it as `under`).
+std::vector<int> CursorCell(int colour, int under = 0) {
+  std::vector<int> colours(64, under);
+  for (int i = 48; i < 64; ++i) colours[static_cast<std::size_t>(i)] = colour;
+  return colours;
+}
+
+TEST_F(TextLayer, ALineBeingReadShowsItsCursorAtTheInputPosition) {
+  struct Case {
+    const char* name;
+    int row, column;         // where the prompt starts
+    std::string typed;       // then the keys run out
+    int cursorRow, cursorColumn;  // 0: no cell for it
+  };
+  const Case cases[] = {
+      {"after the prompt", 11, 5, "", 11, 11},
+      {"after typing", 11, 5, "ab", 11, 13},
+      {"after a backspace", 11, 5, "ab\b", 11, 12},
+      {"a full row: the next row's start", 11, 1, std::string(34, 'x'), 12, 1},
+      {"a full last row: nowhere until it scrolls", 25, 1, std::string(34, 'x'), 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    testing::TestGame fresh;
+    Platform& q = fresh.platform();
+    fresh.keys().QueueText(c.typed);
+    q.SetTextColour(14);
+    q.MoveCursor(c.row, c.column);
+    EXPECT_THROW(q.ReadLine("Name: "), ProgramEnd);
+    // The run ended while the line was read: the picture shows the cursor.
+    int cursors = 0;
+    for (int row = 1; row <= 25; ++row) {
+      for (int column = 1; column <= 40; ++column) cursors += CellColours(q, row, column) == CursorCell(14) ? 1 : 0;
+    }
+    if (c.cursorRow == 0) {
+      EXPECT_EQ(cursors, 0);
+    } else {
+      EXPECT_EQ(cursors, 1);
+      EXPECT_EQ(CellColours(q, c.cursorRow, c.cursorColumn), CursorCell(14));
+    }
+  }
+}
+
+TEST_F(TextLayer, TheCursorBlinksOverWhatIsThereAndLeavesWithTheLine) {
+  std::vector<std::vector<int>> seen;
+  // A backend blinking the cursor while it waits for each key.
+  class Blinking : public HeadlessBackend {
+   public:
+    explicit Blinking(std::vector<std::vector<int>>& seen) : seen_(seen) {}
+    std::string WaitKey(Platform& platform) override {
+      platform.ShowLineCursor(false);
+      seen_.push_back(CellColours(platform, 3, 3));
+      platform.ShowLineCursor(true);
+      seen_.push_back(CellColours(platform, 3, 3));
+      return keys_[next_++];
+    }
+   private:
+    std::vector<std::vector<int>>& seen_;
+    std::vector<std::string> keys_{"a", "\r"};
+    std::size_t next_ = 0;
+  };
+  Platform q(std::make_unique<Blinking>(seen));
+  q.FillBox(0, 0, 319, 199, 5);
+  q.SetTextColour(2);
+  q.MoveCursor(3, 1);
+  EXPECT_EQ(q.ReadLine("> "), "a");
+  ASSERT_EQ(seen.size(), 4u);
+  EXPECT_EQ(seen[0], std::vector<int>(64, 5)) << "off: the cell as it was";
+  EXPECT_EQ(seen[1], CursorCell(2, 5)) << "on: the underline in the text colour";
+  // After the line, nothing of the cursor is left: "a" was written whole
+  // over its first cell, the next is as it was.
+  EXPECT_EQ(CellColours(q, 3, 4), std::vector<int>(64, 5));
+  for (int y = 0; y < 8; ++y) EXPECT_NE(q.Pixel(16 + 3, 16 + y), 5) << "the cell of \"a\" is painted whole";
+  // Outside line input the cursor is nowhere.
+  q.ShowLineCursor(true);
+  EXPECT_EQ(CellColours(q, 3, 4), std::vector<int>(64, 5));
+}
+
 }  // namespace
 }  // namespace vordix

@@ -106,7 +106,7 @@ TEST_P(PauseKeysTest, OnlyEnterResumes) {
   keys->QueueKey("x");  // beyond the Enter: left for the game
   game.PressedKey = "P";
   PauseGame(game);
-  EXPECT_EQ(backend->polls, static_cast<long>(c.keys.size()));
+  EXPECT_EQ(backend->polls, static_cast<std::int64_t>(c.keys.size()));
   EXPECT_EQ(game.PauseKey, "\r");
   EXPECT_EQ(game.PressedKey, "P");
   EXPECT_EQ(keys->Remaining(), 1);

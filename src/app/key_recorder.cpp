@@ -1,12 +1,14 @@
 #include "app/key_recorder.h"
 
+#include <cstdint>
+
 #include "app/key_script.h"
 
 namespace vordix {
 namespace {
 
 // A run of empty polls is written at the latest after this many.
-constexpr long kLongestRun = 5000;
+constexpr std::int64_t kLongestRun = 5000;
 
 // The lines of one entry, without the heading of a whole script.
 std::string EntryLines(const ScriptEntry& entry) {

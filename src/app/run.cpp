@@ -15,6 +15,7 @@
 #include "core/game.h"
 #include "game/main_loop.h"
 #include "platform/file_save.h"
+#include "platform/error_screen.h"
 #include "platform/headless_backend.h"
 #include "platform/platform.h"
 #include "platform/png_writer.h"
@@ -146,28 +147,34 @@ int RunFromOptions(const Options& given, const WindowMaker& window, std::ostream
   platform.fixedSeed = seed;
   Game game(platform);
 
-  int status = 0;
-  std::string message;
+  ProgramEnd end;
   try {
     PrepareGameDirectory(platform, options);
     RunProgram(game);
-  } catch (const ProgramEnd& end) {
-    status = end.status;
-    message = end.message;
+  } catch (const ProgramEnd& ended) {
+    end = ended;
   } catch (const std::exception& failure) {
-    status = 1;
-    message = failure.what();
+    end = ProgramEnd{1, failure.what(), {}};
   }
-  if (!message.empty()) errors << message << '\n';
-  if (!WriteOutputs(options, game, recorder, errors) && status == 0) status = 1;
+  const int status = end.status;
+  // The first line is the message exactly as the game words it; tools and
+  // tests compare it.
+  if (!end.message.empty()) errors << end.message << '\n';
+  if (!end.detail.empty()) errors << end.detail << '\n';
+  errors.flush();
+  // A player who started the game from the desktop has no terminal: the
+  // window shows the error and stays until a key or its close button.
+  if (!options.headless && status != 0 && !end.message.empty()) ShowErrorAndWait(platform, end);
+  int exitStatus = status;
+  if (!WriteOutputs(options, game, recorder, errors) && exitStatus == 0) exitStatus = 1;
   if (soundLog.is_open()) {
     soundLog.close();
-    if (!soundLog && status == 0) {
+    if (!soundLog && exitStatus == 0) {
       errors << "vordix: cannot write the sound log " << *options.soundLogFile << '\n';
-      status = 1;
+      exitStatus = 1;
     }
   }
-  return status;
+  return exitStatus;
 }
 
 }  // namespace vordix

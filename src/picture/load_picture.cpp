@@ -169,7 +169,13 @@ void LoadPicture(Platform& platform, std::string_view name, float delay) {
     platform.PrintText("File Not Found");
     return;
   }
-  ShowPicture(platform, platform.BinaryFileBytes(), delay);
+  try {
+    ShowPicture(platform, platform.BinaryFileBytes(), delay);
+  } catch (ProgramEnd& end) {
+    // Broken picture data: say which file, for the player who has to replace it.
+    if (end.status != 0 && end.detail.empty()) end.detail = fileName + ": the picture data is broken";
+    throw;
+  }
   platform.BinaryFilePosition() = platform.BinaryFileBytes().size();  // closed
 }
 

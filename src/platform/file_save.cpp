@@ -76,7 +76,9 @@ void Reset(FileSave& save) {
 SaveResult RewriteInPlace(FileSave& save, int fd) {
   const bool written = WriteAll(fd, save.data) && ::ftruncate(fd, static_cast<off_t>(save.data.size())) == 0 &&
                        ::fsync(fd) == 0;
+  if (!written) save.error = errno;
   const bool closed = ::close(fd) == 0;
+  if (written && !closed) save.error = errno;
   return written && closed ? SaveResult::kSaved : SaveResult::kDiskFull;
 }
 
@@ -93,43 +95,46 @@ bool BeginSave(FileSave& save, const fs::path& target) {
     save.fd = ::open(save.target.c_str(), O_WRONLY | O_CLOEXEC);
   }
   if (save.fd < 0) {
+    const int error = errno;
     Reset(save);
+    save.error = error;
     return false;
   }
   return true;
 }
 
 SaveResult FinishSave(FileSave& save) {
-  int reason = 0;  // errno of the first failure, given back to the caller
-  const auto failed = [&reason] {
-    if (reason == 0) reason = errno;
-    return false;
-  };
-  SaveResult result = SaveResult::kSaved;
   if (save.temporary.empty()) {
-    result = RewriteInPlace(save, save.fd);
-    if (result != SaveResult::kSaved) failed();
+    const SaveResult result = RewriteInPlace(save, save.fd);
+    const int error = save.error;
     save.fd = -1;
-  } else {
-    const bool written = (WriteAll(save.fd, save.data) && ::fsync(save.fd) == 0) || failed();
-    const bool closed = ::close(save.fd) == 0 || failed();
-    save.fd = -1;
-    if (!written || !closed) {
-      result = SaveResult::kDiskFull;
-      ::unlink(save.temporary.c_str());
-    } else if (::rename(save.temporary.c_str(), save.target.c_str()) != 0) {
-      failed();
-      // A table the player may write but not replace (someone else's, in a
-      // shared folder) is rewritten in place.
-      const int fd = reason == EACCES || reason == EPERM ? ::open(save.target.c_str(), O_WRONLY | O_CLOEXEC) : -1;
-      result = fd >= 0 ? RewriteInPlace(save, fd) : SaveResult::kAccessError;
-      ::unlink(save.temporary.c_str());
-    } else {
-      SyncFolder(save.target);  // makes the rename itself last
-    }
+    Reset(save);
+    save.error = error;
+    return result;
   }
+  save.error = 0;
+  const bool written = WriteAll(save.fd, save.data) && ::fsync(save.fd) == 0;
+  if (!written) save.error = errno;
+  const bool closed = ::close(save.fd) == 0;
+  if (written && !closed) save.error = errno;
+  save.fd = -1;
+  SaveResult result = SaveResult::kSaved;
+  if (!written || !closed) {
+    result = SaveResult::kDiskFull;
+  } else if (::rename(save.temporary.c_str(), save.target.c_str()) != 0) {
+    save.error = errno;
+    // A table the player may write but not replace (someone else's, in a
+    // shared folder) is rewritten in place.
+    const int fd = errno == EACCES || errno == EPERM ? ::open(save.target.c_str(), O_WRONLY | O_CLOEXEC) : -1;
+    result = fd >= 0 ? RewriteInPlace(save, fd) : SaveResult::kAccessError;
+    ::unlink(save.temporary.c_str());
+  } else {
+    SyncFolder(save.target);  // makes the rename itself last
+  }
+  if (!written || !closed) ::unlink(save.temporary.c_str());
+  const int error = save.error;
   Reset(save);
-  errno = result == SaveResult::kSaved ? 0 : reason;
+  save.error = error;
   return result;
 }
 
@@ -137,21 +142,25 @@ bool WriteWholeFile(const fs::path& path, std::string_view bytes, std::string& e
   const fs::path target = FollowLinks(path);
   struct stat old {};
   bool written = false;
+  int reason = 0;
   if (::stat(target.c_str(), &old) == 0 && !S_ISREG(old.st_mode)) {
     // A device or a pipe (/dev/stdout): written as it is, nothing to leave.
     const int fd = ::open(target.c_str(), O_WRONLY | O_CLOEXEC);
     written = fd >= 0 && WriteAll(fd, bytes);
-    const int reason = errno;
-    if (fd >= 0 && ::close(fd) != 0 && written) written = false;
-    if (!written) errno = reason;
+    reason = errno;
+    if (fd >= 0 && ::close(fd) != 0 && written) {
+      written = false;
+      reason = errno;
+    }
   } else {
     FileSave save;
     if (BeginSave(save, target)) {
       save.data.assign(bytes);
       written = FinishSave(save) == SaveResult::kSaved;
     }
+    reason = save.error;
   }
-  if (!written) error = "cannot write " + path.string() + ": " + std::strerror(errno);
+  if (!written) error = "cannot write " + path.string() + ": " + std::strerror(reason);
   return written;
 }
 

@@ -14,6 +14,7 @@ struct FileSave {
   std::filesystem::path target;     // the file replaced, links followed
   std::filesystem::path temporary;  // empty when the target is rewritten in place
   std::string data;                 // everything written so far
+  int error = 0;                    // the system's error number of a failure
 };
 
 enum class SaveResult { kSaved, kAccessError, kDiskFull };

@@ -24,7 +24,7 @@ void HeadlessBackend::PlayNote(Platform&, const Note& note) { notes.push_back(no
 // The virtual clock reads 0 at first and advances one tick (1/18.2 s) each
 // time it is read, in hundredths of a second, going back to 0 at midnight.
 float HeadlessBackend::SecondsSinceMidnight(Platform&) {
-  constexpr long kTicksPerDay = 1572480;  // 86400 s x 18.2
+  constexpr std::int64_t kTicksPerDay = 1572480;  // 86400 s x 18.2
   const double ticks = static_cast<double>(clockReads++ % kTicksPerDay);
   return static_cast<float>(std::round(ticks / 18.2 * 100.0) / 100.0);
 }

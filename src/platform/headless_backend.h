@@ -25,7 +25,7 @@ class HeadlessBackend : public Backend {
   std::vector<Note> notes;  // every note played, in order
   std::int64_t polls = 0;   // PollKey calls
   long long busySteps = 0;  // steps of all busy waits
-  long clockReads = 0;      // SecondsSinceMidnight calls
+  std::int64_t clockReads = 0;  // SecondsSinceMidnight calls
 };
 
 }  // namespace vordix

@@ -83,6 +83,10 @@ class Platform {
   // Writes the prompt, reads a line shown as typed (Backspace deletes, at
   // most 255 characters, Enter ends), then moves to the next row.
   std::string ReadLine(std::string_view prompt);
+  // While a line is read, the cursor shows where the next character goes:
+  // an underline in the text colour, on until a backend blinks it. Does
+  // nothing when no line is being read.
+  void ShowLineCursor(bool on);
 
   // ---- Clock, random, command line --------------------------------------
   // x = (214013 x + 2531011) mod 2^24, returned as x / 2^24.
@@ -153,6 +157,17 @@ class Platform {
 
  private:
   void WriteCharacter(unsigned char code);
+  // The cursor of line input, drawn over the cell it is in; the cell's
+  // pixels are kept to be put back.
+  struct LineCursor {
+    bool active = false;
+    bool shown = false;
+    std::uint8_t* cell = nullptr;
+    std::array<std::uint8_t, 16> under{};  // the cell's two bottom rows
+  };
+  void StartLineCursor();
+  void EndLineCursor();
+  LineCursor lineCursor_;
   const GlyphRowMasks* glyphMasks_;  // the font's, by code
   std::unique_ptr<Backend> backend_;
   PollKind pollKind_ = PollKind::kPass;
@@ -162,6 +177,7 @@ class Platform {
   std::string textData_;
   std::size_t textPosition_ = 0;
   bool textOpen_ = false;
+  std::string textName_;  // the file read, for the detail of an error
   FileSave save_;
 };
 

@@ -2,6 +2,7 @@
 // gathered in memory that replace the real file only when it is closed (see
 // FileSave).
 #include <algorithm>
+#include <cerrno>
 #include <cfloat>
 #include <cmath>
 #include <iterator>
@@ -22,13 +23,21 @@ void SkipLineEnd(const std::string& data, std::size_t& at) {
   if (at < data.size() && data[at] == '\n') ++at;
 }
 
+// The file as the player would look for it, and the system's reason.
+std::string Detail(const std::filesystem::path& file, int error) {
+  return FileErrorDetail(file.lexically_normal().string(), error);
+}
+
 }  // namespace
 
 void Platform::OpenTextForReading(std::string_view name) {
   CloseFile();
-  if (!FileExists(name)) FatalError("File not found");
-  std::ifstream in(FilePath(name), std::ios::binary);
-  if (!in) FatalError("Path/File access error");
+  const std::filesystem::path file = FilePath(name);
+  if (!FileExists(name)) FatalError("File not found", Detail(file, ENOENT));
+  errno = 0;
+  std::ifstream in(file, std::ios::binary);
+  if (!in) FatalError("Path/File access error", Detail(file, errno != 0 ? errno : EACCES));
+  textName_ = file.lexically_normal().string();
   textData_.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   textPosition_ = 0;
   textOpen_ = true;
@@ -38,7 +47,7 @@ std::string Platform::ReadItem() {
   const std::string& data = textData_;
   std::size_t& at = textPosition_;
   while (at < data.size() && Blank(data[at])) ++at;
-  if (at >= data.size()) FatalError("Input past end of file");
+  if (at >= data.size()) FatalError("Input past end of file", textName_ + ": it ends before every item was read");
 
   std::string item;
   if (data[at] == '"') {
@@ -101,7 +110,7 @@ void Platform::OpenTextForWriting(std::string_view name) {
   old += ".tmp";
   std::error_code ignored;
   std::filesystem::remove(old, ignored);
-  if (!BeginSave(save_, target)) FatalError("Path/File access error");
+  if (!BeginSave(save_, target)) FatalError("Path/File access error", Detail(target, save_.error));
 }
 
 void Platform::WriteLine(std::string_view text) {
@@ -117,13 +126,14 @@ void Platform::CloseFile() {
   textPosition_ = 0;
   textOpen_ = false;
   if (save_.fd < 0) return;
+  const std::filesystem::path target = save_.target;
   switch (FinishSave(save_)) {
     case SaveResult::kSaved:
       return;
     case SaveResult::kDiskFull:
-      FatalError("Disk full");
+      FatalError("Disk full", Detail(target, save_.error));
     case SaveResult::kAccessError:
-      FatalError("Path/File access error");
+      FatalError("Path/File access error", Detail(target, save_.error));
   }
 }
 

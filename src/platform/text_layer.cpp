@@ -102,11 +102,53 @@ void Platform::PrintNumber(float value) {
   PrintText(NumberText(value, room));
 }
 
+// The cursor is the cell's two bottom pixel rows, as on the PC.
+constexpr int kCursorTop = 6;
+
+void Platform::StartLineCursor() {
+  lineCursor_ = LineCursor{};
+  int row = std::clamp(cursorRow, 1, kTextRows);
+  int column = std::clamp(cursorColumn, 1, kTextColumns + 1);
+  if (column > kTextColumns) {
+    // The row is full: the next character starts the row below (a full
+    // last row has no cell for the cursor until it scrolls).
+    if (row == kTextRows) return;
+    ++row;
+    column = 1;
+  }
+  lineCursor_.cell = CellPixels(*this, row, column);
+  for (int y = 0; y < 2; ++y) {
+    std::memcpy(lineCursor_.under.data() + y * 8, lineCursor_.cell + (kCursorTop + y) * kScreenWidth, 8);
+  }
+  lineCursor_.active = true;
+  ShowLineCursor(true);
+}
+
+void Platform::ShowLineCursor(bool on) {
+  if (!lineCursor_.active || on == lineCursor_.shown) return;
+  for (int y = 0; y < 2; ++y) {
+    std::uint8_t* at = lineCursor_.cell + (kCursorTop + y) * kScreenWidth;
+    if (on) {
+      std::memset(at, textColour, 8);
+    } else {
+      std::memcpy(at, lineCursor_.under.data() + y * 8, 8);
+    }
+  }
+  lineCursor_.shown = on;
+}
+
+void Platform::EndLineCursor() {
+  ShowLineCursor(false);
+  lineCursor_.active = false;
+}
+
 std::string Platform::ReadLine(std::string_view prompt) {
   PrintTextInline(prompt);
   std::string line;
   for (;;) {
+    StartLineCursor();
     const std::string key = backend_->WaitKey(*this);
+    EndLineCursor();
     if (key == "\r") break;
     if (key == "\b") {
       if (line.empty()) continue;

@@ -51,7 +51,9 @@ cp home/.local/share/vordix/highscor.dat players-table
 STATUS=$?
 ERR=$(cat err.txt)
 expect_status 1 "a headless run without files"
-[ "$ERR" = "File not found" ] || fail "a headless run without files said: $ERR"
+[ "$(sed -n 1p err.txt)" = "File not found" ] || fail "a headless run without files said: $ERR"
+[ "$(sed -n 2p err.txt)" = "$WORK/empty/highscor.dat: No such file or directory" ] ||
+  fail "a headless run without files does not name the file it looked for: $ERR"
 [ "$(ls home/.local/share/vordix)" = highscor.dat ] || fail "the player's folder changed: $(ls home/.local/share/vordix)"
 cmp -s players-table home/.local/share/vordix/highscor.dat || fail "the player's table changed"
 [ -z "$(ls empty)" ] || fail "files appeared where the run started: $(ls empty)"

@@ -104,7 +104,11 @@ if [ ! -f "$TESTS_DIR/../src/halloffame/hall_of_fame_stub.cpp" ]; then
   keys 'Enter\nwait 60000\n'
   run --headless --keys k.txt --dump-state d.json --seed 2
   expect_status 1 "no hall of fame"
-  [ "$ERR" = "File not found" ] || fail "no hall of fame: stderr is '$ERR'"
+  # The message as the rules word it, then the file and the system's reason.
+  [ "$(sed -n 1p err.txt)" = "File not found" ] || fail "no hall of fame: stderr is '$ERR'"
+  [ "$(sed -n 2p err.txt)" = "$PWD/highscor.dat: No such file or directory" ] ||
+    fail "no hall of fame: the second line does not name the file and the reason: '$ERR'"
+  [ "$(wc -l <err.txt)" = 2 ] || fail "no hall of fame: more than two lines: '$ERR'"
   expect_member d.json Level 1 "no hall of fame"  # the outputs are written
   [ "$(member d.json GameOver)" = 0 ] || fail "no hall of fame: the game ended past the hall of fame"
 fi

@@ -157,6 +157,7 @@ async function main() {
   fs.cpSync(siteDir, root, { recursive: true });
   const hallKeys = '# A game left alone until its fuel is gone; the run ends on the table.\nseed 3\nEnter\nwait 60000\n';
   fs.writeFileSync(path.join(root, 'hall.keys'), hallKeys);
+  fs.writeFileSync(path.join(root, 'bad.keys'), 'Enter\nJump\n');
 
   const { server, url } = await startServer(root);
   const context = await chromium.launchPersistentContext(path.join(workDir, 'profile'), {
@@ -291,6 +292,21 @@ async function main() {
     await page.reload();
     await waitFor(page, 'the title after a reload', async () =>
       (await screenOf(page)).every((v, i) => v === title.screen[i]), 20000);
+    // A hidden tab stops the game's clock: no passes meanwhile, and none
+    // made up afterwards.
+    await page.evaluate(() => Object.defineProperty(document, 'hidden', { configurable: true, get: () => true }));
+    await page.waitForTimeout(300);
+    const hiddenFrom = await passesOf(page);
+    await page.waitForTimeout(1500);
+    assert.strictEqual(await passesOf(page), hiddenFrom, 'no passes while the tab is hidden');
+    await page.evaluate(() => delete document.hidden);
+    await page.waitForTimeout(1000);
+    const afterHidden = (await passesOf(page)) - hiddenFrom;
+    // (5,000 passes a second, as the address says; the 1.5 s hidden would
+    // add 7,500.)
+    assert.ok(afterHidden > 1000 && afterHidden < 7000, `${afterHidden} passes in the second after the tab came back`);
+    step('a hidden tab holds the game');
+
     await page.goto(url + '?keys=hall.keys&speed=100000');
     await waitFor(page, 'the replayed game to end', () => page.evaluate(() => window.vordix.ended), 30000);
     const hall = await screenOf(page);
@@ -300,6 +316,26 @@ async function main() {
     assert.ok(hall.some((v, i) => v !== shipped[i]), 'the hall of fame differs from the shipped one');
     await shot(page, 'hall-of-fame-after-reload');
     step('the name is still in the hall of fame after a reload');
+
+    // Bad options in the address: a message on the page, no game.
+    const badOptions = [
+      ['?seed=abc', /"abc" for \?seed=/],
+      ['?speed=0', /"0" for \?speed=/],
+      ['?volume=101', /"101" for \?volume=/],
+      ['?keys=bad.keys', /^vordix: bad\.keys:2: "Jump"/],
+      ['?keys=missing.keys', /missing\.keys cannot be loaded/],
+      ['?keys=http://192.0.2.1/x.keys', /file of this site/],
+    ];
+    for (const [options, message] of badOptions) {
+      await page.goto(url + options);
+      await waitFor(page, `a message for ${options}`, async () =>
+        page.evaluate(() => document.getElementById('status').classList.contains('error')), 10000);
+      const text = await page.textContent('#status');
+      assert.match(text, message, `the message for ${options}`);
+      assert.strictEqual(await passesOf(page), 0, `no game with ${options}`);
+      console.log(`  ${options}: ${text}`);
+    }
+    step('bad options in the address give a message');
 
     assert.deepStrictEqual(errors, [], 'no script errors on the page');
   } finally {

@@ -104,9 +104,45 @@ random_games() {
   done
 }
 
-# Both halves at once.
+# Numbers at the edges of what scripts and the command line give: repeat
+# counts past 32 bits (a count cut to 32 bits would end the first script at
+# its second line's error only by luck), and seeds that are awkward singles.
+edge_runs() {
+  local dir="$work/edges" i=0 script
+  mkdir -p "$dir"
+  cp "$data"/vordix1.dat "$data"/vordix2.dat "$data"/highscor.dat "$dir"/
+  local scripts=(
+    'wait 9223372036854775807\nbogus\n'
+    'Right 9223372036854775807\nbogus\n'
+    'wait 4294967297\nLeft 4294967296\nwait 0\n'
+    'wait 9223372036854775808\n'
+    'Space 99999999999999999999\n'
+    'seed 1e-40\nEnter\nSpace 3\nwait 900\nEsc\n'
+    'seed 3.4028235e38\nEnter\nSpace 3\nwait 900\nEsc\n'
+    'seed 0.1\nEnter\nRight 9\nSpace 3\nwait 900\nEsc\n'
+    'seed 16777217\nEnter\nSpace 3\nwait 900\nEsc\n'
+    'seed -0\nEnter\nSpace 3\nwait 900\nEsc\n'
+    'seed .00000000000000000000000000000000000000000000001\nEnter\nwait 9\nEsc\n'
+    'seed 1e39\nEnter\n'
+    'seed 86399.99\nEnter\nUp 30\nSpace 2000\nEsc\n'
+  )
+  for script in "${scripts[@]}"; do
+    i=$((i + 1))
+    printf "$script" >"$dir/edge.keys"
+    (cd "$dir" && SAME_GAME_RUN="edge script $i" "$both" --headless --keys edge.keys --dump-state dump.json \
+      --record played.keys >/dev/null 2>&1)
+  done
+  for seed in 0 -1 45296.55 1e-45 340282346638528859811704183484516925440 0.30000001; do
+    printf 'Enter\nSpace 5\nwait 700\nEsc\n' >"$dir/edge.keys"
+    (cd "$dir" && SAME_GAME_RUN="--seed $seed" "$both" --headless --keys edge.keys --seed "$seed" \
+      --dump-state dump.json --screenshot screen.png >/dev/null 2>&1)
+  done
+}
+
+# All at once.
 end_to_end >"$work/end_to_end.failures" &
-random_games >"$work/random_games.failures"
+random_games >"$work/random_games.failures" &
+edge_runs
 wait
 for half in end_to_end random_games; do
   if [ -s "$work/$half.failures" ]; then
@@ -116,7 +152,7 @@ for half in end_to_end random_games; do
 done
 
 runs=$(wc -l <"$SAME_GAME_LOG.runs")
-[ "$runs" -ge 60 ] || fail "only $runs runs were compared"
+[ "$runs" -ge 100 ] || fail "only $runs runs were compared"
 if [ -s "$SAME_GAME_LOG" ]; then
   fail "the builds differ in $(wc -l <"$SAME_GAME_LOG") runs:"
   head -n 20 "$SAME_GAME_LOG"

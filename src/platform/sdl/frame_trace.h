@@ -10,6 +10,8 @@
 //   frame T P N   a frame tick at T; P 1 when a picture went out, N the
 //                 pixels of that picture that are not colour 0
 //   key T         the game read a key typed on the keyboard
+//   hold S E      the game was held from S to E by a note or a busy wait
+//                 (banners, the legend), as the rules hold it
 #pragma once
 
 #include <cstdio>
@@ -29,6 +31,10 @@ class FrameTrace {
   void Period(double seconds);
   void Frame(bool presented, const unsigned char* screen, int size);
   void Key();
+  // A hold that began at `start` (a value of Now()) ends now.
+  void Held(long long start);
+  // Nanoseconds of the system clock.
+  static long long Now();
 
  private:
   std::FILE* file_ = nullptr;

@@ -23,6 +23,8 @@ constexpr auto kLongestSleep = std::chrono::milliseconds(10);
 // Reading the clock again within this time first sleeps it away: the game
 // polls the clock in a loop when it waits for it to change.
 constexpr auto kClockReadGap = std::chrono::milliseconds(1);
+// The cursor of a line being typed is on, then off, this long each.
+constexpr auto kCursorBlink = std::chrono::milliseconds(266);
 // While held, the window wakes this often to look at its events.
 constexpr int kHeldWakeMs = 100;
 // A line typed by a key script shows one key at a time, as if typed.
@@ -177,7 +179,11 @@ std::string SdlWindowBackend::Poll(Platform& platform, PollKind kind) {
 std::string SdlWindowBackend::WaitKey(Platform& platform) {
   if (!keyboard_) WaitUntil(platform, Clock::now() + kScriptedTypingGap);
   input_->SetTyping(true);
-  while (platform.keyBuffer.Empty()) WaitUntil(platform, Clock::now() + kLongestSleep);
+  const Clock::time_point start = Clock::now();
+  while (platform.keyBuffer.Empty()) {
+    platform.ShowLineCursor((Clock::now() - start) / kCursorBlink % 2 == 0);
+    WaitUntil(platform, Clock::now() + kLongestSleep);
+  }
   input_->SetTyping(false);
   std::string key = platform.keyBuffer.Pop();
   ResumePasses();
@@ -185,15 +191,19 @@ std::string SdlWindowBackend::WaitKey(Platform& platform) {
 }
 
 void SdlWindowBackend::BusyWait(Platform& platform, long steps) {
+  const long long start = trace_.On() ? FrameTrace::Now() : 0;
   WaitUntil(platform, Clock::now() + ToDuration(static_cast<double>(std::max(0L, steps)) * stepSeconds_));
+  trace_.Held(start);
   ResumePasses();
 }
 
 void SdlWindowBackend::PlayNote(Platform& platform, const Note& note) {
   const Clock::time_point start = Clock::now();
+  const long long traced = trace_.On() ? FrameTrace::Now() : 0;
   OpenSpeaker();
   speaker_->Sound(note);
   WaitUntil(platform, start + ToDuration(TicksToSeconds(note.toneTicks) + TicksToSeconds(note.silenceTicks)));
+  trace_.Held(traced);
   ResumePasses();
 }
 

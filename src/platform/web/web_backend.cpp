@@ -16,13 +16,14 @@
 namespace vordix {
 namespace {
 
-// The longest sleep between two looks at the page's events.
-constexpr double kLongestSleepMs = 10;
+// The longest sleep between two looks at the page's events (keys wait in
+// the page meanwhile, so this only bounds how late they are read).
+constexpr double kLongestSleepMs = 16;
 // Events are looked at no more often than this while the game runs.
 constexpr double kPumpGapMs = 3;
-// The pass clock wakes the game no more often than this; the passes due
-// meanwhile run one after the other.
-constexpr double kPassWakeGapMs = 8;
+// The pass clock wakes the game no more often than this (about a frame);
+// the passes due meanwhile run one after the other.
+constexpr double kPassWakeGapMs = 16;
 // When the game falls this far behind its pass clock (a slow frame), it
 // carries on from now rather than rushing through the missed passes.
 constexpr double kMostLagMs = 50;
@@ -32,8 +33,10 @@ constexpr double kClockReadGapMs = 1;
 // A line typed by a key script shows one key at a time, as if typed.
 constexpr double kScriptedTypingGapMs = 120;
 // Frames go to the canvas at most this often; the browser shows them at its
-// own refresh.
+// own refresh. A frame due within the slack goes out with the wake at hand,
+// so that the game wakes about once a frame rather than twice.
 constexpr double kFramePeriodMs = 1000.0 / 60.0;
+constexpr double kFrameSlackMs = 4;
 // While the tab is hidden the game sleeps in steps of this length.
 constexpr double kHiddenSleepMs = 100;
 // Waits are capped at a year, far beyond any the game asks for.
@@ -94,7 +97,7 @@ void WebBackend::WaitUntil(Platform& platform, double deadline) {
       Pump(platform);
       lastPump_ = now;
     }
-    if (now >= nextFrame_) {
+    if (now >= nextFrame_ - kFrameSlackMs) {
       vordix_web_present();
       nextFrame_ = now + kFramePeriodMs;
     }

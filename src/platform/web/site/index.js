@@ -128,7 +128,9 @@
     vordixStatus: showStatus,
     vordixFullscreen: toggleFullscreen,
     vordixEnded: function(status, message) {
-      var text = message.trim();
+      // The program's messages name its command line; here that is the
+      // address.
+      var text = message.trim().replace(/--(seed|speed|volume|keys)\b/g, '?$1=').split(keysPath || '\0').join(keysName);
       document.getElementById('ended-text').textContent =
           status === 0 ? 'Thanks for playing.' : (text || 'The game stopped.');
       if (status !== 0 && text) showStatus(text, true);

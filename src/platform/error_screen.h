@@ -1,0 +1,19 @@
+// A fatal error shown on the game's own screen, as the PC showed it, for a
+// player who has no terminal to read it in.
+#pragma once
+
+#include "platform/platform.h"
+#include "platform/program_end.h"
+
+namespace vordix {
+
+// Writes the message and its detail on the text layer from the next row of
+// the cursor on (in the brightest colour of the palette in force, so it
+// reads on any picture), then waits for a key; a closed window ends the
+// wait too. Keys typed before the error do not count.
+void ShowErrorAndWait(Platform& platform, const ProgramEnd& end);
+
+// The palette entry (1..255) that shows brightest, the first of equals.
+int BrightestColour(const Platform& platform);
+
+}  // namespace vordix

@@ -1,0 +1,117 @@
+// The web page's figures: the time from the start of the page's load to the
+// title screen, and the processor time of the browser (all its processes)
+// over 20 s on the title screen and in play, at the default speed, in the
+// system's Chromium, headless, without a GPU.
+//
+//   node figures.js SITE_DIR WORK_DIR
+'use strict';
+
+const childProcess = require('child_process');
+const fs = require('fs');
+const path = require('path');
+const { chromium } = require('playwright-core');
+
+const [siteDir, workDir] = process.argv.slice(2);
+const TICKS = Number(childProcess.execSync('getconf CLK_TCK'));
+
+// The process and every process below it.
+function family(pid) {
+  const children = new Map();
+  for (const entry of fs.readdirSync('/proc')) {
+    if (!/^\d+$/.test(entry)) continue;
+    try {
+      const stat = fs.readFileSync(`/proc/${entry}/stat`, 'utf8');
+      const parent = Number(stat.slice(stat.lastIndexOf(')') + 2).split(' ')[1]);
+      if (!children.has(parent)) children.set(parent, []);
+      children.get(parent).push(Number(entry));
+    } catch (e) { /* gone meanwhile */ }
+  }
+  const all = [pid];
+  for (let i = 0; i < all.length; ++i) all.push(...(children.get(all[i]) || []));
+  return all;
+}
+
+// utime + stime of each process, in clock ticks, with its kind.
+function cpuTicks(pids) {
+  const result = {};
+  for (const pid of pids) {
+    try {
+      const stat = fs.readFileSync(`/proc/${pid}/stat`, 'utf8');
+      const fields = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
+      const command = fs.readFileSync(`/proc/${pid}/cmdline`, 'utf8');
+      const kind = (/--type=([a-z-]+)/.exec(command) || [null, 'browser'])[1];
+      result[pid] = { kind, ticks: Number(fields[11]) + Number(fields[12]) };
+    } catch (e) { /* gone meanwhile */ }
+  }
+  return result;
+}
+
+async function measure(browser, url, name, settle) {
+  const page = await browser.newPage({ viewport: { width: 960, height: 760 } });
+  await page.goto(url);
+  await page.waitForFunction(() => window.vordix.passes() > 0, null, { timeout: 30000 });
+  await page.waitForTimeout(settle * 1000);
+  // The browser is a child of this program; the web server is left out.
+  const pids = family(process.pid).filter((pid) => {
+    try { return /chrom/.test(fs.readFileSync(`/proc/${pid}/cmdline`, 'utf8')); } catch (e) { return false; }
+  });
+  const before = cpuTicks(pids);
+  const passesBefore = await page.evaluate(() => window.vordix.passes());
+  await page.waitForTimeout(20000);
+  const after = cpuTicks(pids);
+  const passes = (await page.evaluate(() => window.vordix.passes())) - passesBefore;
+  const byKind = {};
+  let total = 0;
+  for (const pid of Object.keys(after)) {
+    if (!before[pid]) continue;
+    const used = after[pid].ticks - before[pid].ticks;
+    byKind[after[pid].kind] = (byKind[after[pid].kind] || 0) + used;
+    total += used;
+  }
+  const share = (t) => (100 * t / TICKS / 20).toFixed(1) + '%';
+  const parts = Object.entries(byKind).map(([k, t]) => `${k} ${share(t)}`).join(', ');
+  console.log(`${name.padEnd(6)} ${share(total)} of one core in all (${parts}); ${(passes / 20).toFixed(0)} passes a second`);
+  await page.close();
+}
+
+async function main() {
+  const root = path.join(workDir, 'site');
+  fs.cpSync(siteDir, root, { recursive: true });
+  let play = 'seed 5\nEnter\n';
+  for (let i = 0; i < 400; ++i) play += 'wait 40\nRight\nwait 40\nSpace\nwait 40\nLeft\nwait 40\nSpace\n';
+  fs.writeFileSync(path.join(root, 'title.keys'), 'wait 200000\n');
+  fs.writeFileSync(path.join(root, 'play.keys'), play);
+  const server = childProcess.spawn('python3', ['-u', '-m', 'http.server', '0', '--bind', '127.0.0.1', '--directory', root],
+                                    { stdio: ['ignore', 'pipe', 'ignore'] });
+  const port = await new Promise((resolve) => {
+    let seen = '';
+    server.stdout.on('data', (c) => { seen += c; const m = /port (\d+)/.exec(seen); if (m) resolve(Number(m[1])); });
+  });
+  const url = `http://127.0.0.1:${port}/`;
+  const browser = await chromium.launch({
+    executablePath: process.env.VORDIX_CHROMIUM || '/usr/bin/chromium', headless: true,
+    args: ['--no-sandbox', '--disable-gpu', '--no-first-run', '--disable-background-networking',
+           '--disable-component-update', '--disable-sync'],
+  });
+  try {
+    // Load to title, five times over, each in a fresh page (the server's
+    // files are in the browser's cache after the first).
+    const times = [];
+    for (let i = 0; i < 5; ++i) {
+      const context = await browser.newContext();
+      const page = await context.newPage();
+      await page.goto(url);
+      await page.waitForFunction(() => window.vordix.passes() > 0, null, { timeout: 30000, polling: 'raf' });
+      times.push(await page.evaluate(() => performance.now()));
+      await context.close();
+    }
+    console.log(`load to title: ${times.map((t) => t.toFixed(0)).join(', ')} ms (first with an empty cache)`);
+    await measure(browser, url + '?keys=title.keys', 'title', 2);
+    await measure(browser, url + '?keys=play.keys', 'play', 6);
+  } finally {
+    await browser.close();
+    server.kill();
+  }
+}
+
+main().catch((e) => { console.error(e); process.exit(1); });
