@@ -6,12 +6,12 @@
 
 #include <SDL.h>
 
+#include <unistd.h>
 #include <atomic>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <thread>
-#include <unistd.h>
 
 #include "app/key_script.h"
 #include "app/run.h"
@@ -85,7 +85,8 @@ TEST_F(WindowTest, AScriptReplayedInTheWindowEndsAsItDoesHeadless) {
   std::string error;
   const std::optional<KeyScript> script = LoadKeyScript(keys, error);
   ASSERT_TRUE(script) << error;
-  EXPECT_EQ(windowed, Play(std::make_unique<ScriptedKeys>(std::make_unique<HeadlessBackend>(), script->entries), script->seed));
+  EXPECT_EQ(windowed,
+            Play(std::make_unique<ScriptedKeys>(std::make_unique<HeadlessBackend>(), script->entries), script->seed));
 }
 
 TEST_F(WindowTest, ClosingTheWindowEndsTheProgramAndLeavesACompleteRecording) {
@@ -114,9 +115,7 @@ TEST_F(WindowTest, ClosingTheWindowEndsTheProgramAndLeavesACompleteRecording) {
   Game game(platform);
   try {
     RunProgram(game);
-  } catch (const ProgramEnd& end) {
-    status = end.status;
-  }
+  } catch (const ProgramEnd& end) { status = end.status; }
   done = true;
   closer.join();
   EXPECT_EQ(status, 0);

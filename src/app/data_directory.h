@@ -15,9 +15,9 @@ namespace vordix {
 extern const char* const kGameFiles[3];
 
 struct DirectorySettings {
-  std::filesystem::path current;      // where the game was started
-  std::string dataHome;               // $XDG_DATA_HOME ("" when unset)
-  std::string home;                   // $HOME ("" when unset)
+  std::filesystem::path current;               // where the game was started
+  std::string dataHome;                        // $XDG_DATA_HOME ("" when unset)
+  std::string home;                            // $HOME ("" when unset)
   std::vector<std::filesystem::path> sources;  // folders holding the installed copies
 };
 

@@ -89,7 +89,8 @@ std::unique_ptr<Backend> MakeRunBackend(const Options& options, const KeyScript&
   }
   // Headless, the keys always come from the script (none: the first poll
   // ends the run).
-  if (options.headless || options.keysFile) backend = std::make_unique<ScriptedKeys>(std::move(backend), script.entries);
+  if (options.headless || options.keysFile)
+    backend = std::make_unique<ScriptedKeys>(std::move(backend), script.entries);
   if (soundLog != nullptr) backend = std::make_unique<SoundLog>(std::move(backend), *soundLog);
   if (options.recordFile) {
     const std::optional<float> seed = options.seed ? options.seed : script.seed;
@@ -152,9 +153,7 @@ int RunFromOptions(const Options& given, const WindowMaker& window, std::ostream
   try {
     PrepareGameDirectory(platform, options);
     RunProgram(game);
-  } catch (const ProgramEnd& ended) {
-    end = ended;
-  } catch (const std::exception& failure) {
+  } catch (const ProgramEnd& ended) { end = ended; } catch (const std::exception& failure) {
     end = ProgramEnd{1, failure.what(), {}};
   }
   const int status = end.status;

@@ -35,8 +35,7 @@ PictureRect FitPicture(int windowWidth, int windowHeight, bool integerScale) {
   return rect;
 }
 
-void WindowSizeForScale(int scale, bool integerScale, int desktopWidth, int desktopHeight, int& width,
-                        int& height) {
+void WindowSizeForScale(int scale, bool integerScale, int desktopWidth, int desktopHeight, int& width, int& height) {
   const auto rows = [integerScale](int n) { return integerScale ? 200 * IntegerRows(n) : 240 * n; };
   if (scale <= 0) {
     // Nine tenths of the desktop leaves room for panels and the title bar.

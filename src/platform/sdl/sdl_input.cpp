@@ -118,9 +118,15 @@ WindowRequest SdlInput::Handle(const SDL_Event& event, KeyBuffer& keys) {
       if (!keyboard_) return WindowRequest::kNone;
       const bool down = event.type == SDL_CONTROLLERBUTTONDOWN;
       switch (event.cbutton.button) {
-        case SDL_CONTROLLER_BUTTON_A: if (down) keys.Push(" "); break;
-        case SDL_CONTROLLER_BUTTON_START: if (down) keys.Push(std::string(keys::kEnter)); break;
-        case SDL_CONTROLLER_BUTTON_Y: if (down) keys.Push("P"); break;
+        case SDL_CONTROLLER_BUTTON_A:
+          if (down) keys.Push(" ");
+          break;
+        case SDL_CONTROLLER_BUTTON_START:
+          if (down) keys.Push(std::string(keys::kEnter));
+          break;
+        case SDL_CONTROLLER_BUTTON_Y:
+          if (down) keys.Push("P");
+          break;
         case SDL_CONTROLLER_BUTTON_DPAD_UP: Press(kUp, false, down, keys); break;
         case SDL_CONTROLLER_BUTTON_DPAD_DOWN: Press(kDown, false, down, keys); break;
         case SDL_CONTROLLER_BUTTON_DPAD_LEFT: Press(kLeft, false, down, keys); break;
@@ -198,7 +204,10 @@ std::optional<std::string> SdlInput::BoundKey(SDL_Keycode key, Uint16 modifiers)
 void SdlInput::WindowEvent(Uint8 event) {
   switch (event) {
     case SDL_WINDOWEVENT_FOCUS_LOST: focused_ = false; break;
-    case SDL_WINDOWEVENT_FOCUS_GAINED: focused_ = true; minimised_ = false; break;
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+      focused_ = true;
+      minimised_ = false;
+      break;
     case SDL_WINDOWEVENT_MINIMIZED: minimised_ = true; break;
     case SDL_WINDOWEVENT_RESTORED:
     case SDL_WINDOWEVENT_MAXIMIZED: minimised_ = false; break;

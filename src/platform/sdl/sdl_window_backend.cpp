@@ -44,8 +44,7 @@ float LocalSecondsSinceMidnight() {
   const std::time_t whole = std::chrono::system_clock::to_time_t(now);
   std::tm local{};
   localtime_r(&whole, &local);
-  const double fraction =
-      Seconds(now - std::chrono::system_clock::from_time_t(whole)).count();
+  const double fraction = Seconds(now - std::chrono::system_clock::from_time_t(whole)).count();
   const double seconds = local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec + std::clamp(fraction, 0.0, 0.999);
   const double ticks = std::floor(seconds * 18.2);
   return static_cast<float>(std::round(ticks / 18.2 * 100.0) / 100.0);
@@ -59,8 +58,8 @@ SdlLibrary::~SdlLibrary() { SDL_Quit(); }
 SdlWindowBackend::SdlWindowBackend(const WindowSettings& settings, std::string& error)
     : keyboard_(settings.keyboard),
       stepSeconds_(settings.stepNanoseconds * 1e-9),
-      pace_(ToDuration(1.0 / settings.passesPerSecond), ToDuration(1.0 / kKeyPollsPerSecond),
-            ToDuration(1.0 / 60), Clock::now()) {
+      pace_(ToDuration(1.0 / settings.passesPerSecond), ToDuration(1.0 / kKeyPollsPerSecond), ToDuration(1.0 / 60),
+            Clock::now()) {
   video_ = std::make_unique<SdlVideo>(VideoSettings{settings.scale, settings.integerScale, settings.fullscreen}, error);
   if (!video_->Open()) return;
   volume_ = settings.volume;

@@ -1,7 +1,7 @@
 // The game in a window: keys from the keyboard and controllers (or, while a
-// key script plays, only those the script puts in the key buffer), the screen shown at the display's rate, the speaker on
-// the sound device, and the game's passes and waits turned into real time.
-// It never spins: every wait sleeps, waking to keep the window alive.
+// key script plays, only those the script puts in the key buffer), the screen shown at the display's rate, the speaker
+// on the sound device, and the game's passes and waits turned into real time. It never spins: every wait sleeps, waking
+// to keep the window alive.
 #pragma once
 
 #include <chrono>

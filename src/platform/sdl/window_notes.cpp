@@ -17,7 +17,8 @@ constexpr std::uint32_t kShadow = 0xFF000000u;
 
 void Fill(WindowOverlay& overlay, int x1, int y1, int x2, int y2, std::uint32_t colour) {
   for (int y = std::max(y1, 0); y < std::min(y2, kHeight); ++y) {
-    for (int x = std::max(x1, 0); x < std::min(x2, kWidth); ++x) overlay[static_cast<std::size_t>(y * kWidth + x)] = colour;
+    for (int x = std::max(x1, 0); x < std::min(x2, kWidth); ++x)
+      overlay[static_cast<std::size_t>(y * kWidth + x)] = colour;
   }
 }
 
