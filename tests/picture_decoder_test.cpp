@@ -488,18 +488,20 @@ TEST_F(PictureTest, RandomCodeStreamsDrawWhatTheTableHolds) {
       // What the last string holds beyond the image goes on below it, as
       // rows past the image's height are drawn where they fall.
       platform().screen.fill(0);
-      Load(Concat({PictureHeader(testing::ColourRamp(m)), ImageBlock(shape.place, m, SubBlocks(codes.bytes(), blockSize)),
+      Load(Concat({PictureHeader(testing::ColourRamp(m)),
+                   ImageBlock(shape.place, m, SubBlocks(codes.bytes(), blockSize)),
                    {0x3B}}));
       int wrong = 0;
       for (int y = 0; y < 200; ++y) {
         for (int x = 0; x < 320; ++x) {
           const int ix = x - shape.place.left;
           const int iy = y - shape.place.top;
-          const std::size_t at = static_cast<std::size_t>(iy) * static_cast<std::size_t>(shape.place.width) +
-                                 static_cast<std::size_t>(ix);
+          const std::size_t at =
+              static_cast<std::size_t>(iy) * static_cast<std::size_t>(shape.place.width) + static_cast<std::size_t>(ix);
           const bool drawn = ix >= 0 && iy >= 0 && ix < shape.place.width && at < expected.size();
           const int want = drawn ? expected[at] : 0;
-          if (Pixel(x, y) != want && ++wrong <= 3) ADD_FAILURE() << "pixel (" << x << ", " << y << "): " << Pixel(x, y) << " for " << want;
+          if (Pixel(x, y) != want && ++wrong <= 3)
+            ADD_FAILURE() << "pixel (" << x << ", " << y << "): " << Pixel(x, y) << " for " << want;
         }
       }
       ASSERT_EQ(wrong, 0);

@@ -3,9 +3,9 @@
 #include <charconv>
 #include <cstdint>
 #include <exception>
-#include <new>
 #include <fstream>
 #include <iterator>
+#include <new>
 #include <sstream>
 #include <system_error>
 

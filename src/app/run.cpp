@@ -1,9 +1,9 @@
 #include "app/run.h"
 
 #include <exception>
-#include <new>
 #include <filesystem>
 #include <fstream>
+#include <new>
 #include <optional>
 #include <vector>
 
@@ -14,8 +14,8 @@
 #include "app/state_dump.h"
 #include "core/game.h"
 #include "game/main_loop.h"
-#include "platform/file_save.h"
 #include "platform/error_screen.h"
+#include "platform/file_save.h"
 #include "platform/headless_backend.h"
 #include "platform/platform.h"
 #include "platform/png_writer.h"

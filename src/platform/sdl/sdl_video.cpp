@@ -183,8 +183,8 @@ void SdlVideo::ToggleFullscreen() {
 void SdlVideo::Colours(const Platform& platform, const SDL_PixelFormat* format) {
   for (std::size_t i = 0; i < colours_.size(); ++i) {
     const std::uint8_t* rgb = platform.palette.data() + i * 3;
-    colours_[i] = SDL_MapRGB(format, static_cast<Uint8>(EightBitLevel(rgb[0])), static_cast<Uint8>(EightBitLevel(rgb[1])),
-                             static_cast<Uint8>(EightBitLevel(rgb[2])));
+    colours_[i] = SDL_MapRGB(format, static_cast<Uint8>(EightBitLevel(rgb[0])),
+                             static_cast<Uint8>(EightBitLevel(rgb[1])), static_cast<Uint8>(EightBitLevel(rgb[2])));
   }
 }
 
