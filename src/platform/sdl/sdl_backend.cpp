@@ -4,6 +4,7 @@
 
 #include "platform/sdl/pace.h"
 #include "app/key_script.h"
+#include "app/pictures_folder.h"
 #include "platform/sdl/sdl_window_backend.h"
 
 namespace vordix {
@@ -23,6 +24,7 @@ std::unique_ptr<Backend> MakeSdlBackend(const Options& options, std::string& err
     settings.replay = std::move(script->entries);
   }
   if (options.recordFile) settings.recordFile = *options.recordFile;
+  settings.screenshotFolder = ScreenshotFolder(ThisProcessPicturesSettings());
   auto backend = std::make_unique<SdlWindowBackend>(settings, error);
   if (!error.empty()) return nullptr;
   return backend;

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <thread>
 
+#include "app/pictures_folder.h"
 #include "app/png_writer.h"
 #include "platform/platform.h"
 #include "platform/program_end.h"
@@ -64,6 +65,7 @@ SdlWindowBackend::SdlWindowBackend(const WindowSettings& settings, std::string& 
       stepSeconds_(settings.stepNanoseconds * 1e-9),
       pace_(ToDuration(1.0 / settings.passesPerSecond), ToDuration(1.0 / kKeyPollsPerSecond),
             ToDuration(1.0 / 60), Clock::now()) {
+  screenshotFolder_ = settings.screenshotFolder;
   video_ = std::make_unique<SdlVideo>(settings.video, error);
   if (!video_->Open()) return;
   if (!settings.recordFile.empty()) {
@@ -270,20 +272,22 @@ float SdlWindowBackend::SecondsSinceMidnight(Platform& platform) {
 
 void SdlWindowBackend::Screenshot(const Platform& platform) {
   namespace fs = std::filesystem;
-  for (int number = 1; number < 10000; ++number) {
-    char name[32];
-    std::snprintf(name, sizeof name, "vordix-%03d.png", number);
-    std::error_code ignored;
-    if (fs::exists(name, ignored)) continue;
-    std::string error;
-    if (WriteScreenPng(name, platform.screen, platform.palette, error)) {
-      std::fprintf(stderr, "vordix: screenshot %s\n", name);
-    } else {
-      std::fprintf(stderr, "vordix: no screenshot: %s\n", error.c_str());
-    }
-    return;
+  const fs::path folder = screenshotFolder_.empty() ? platform.directory : screenshotFolder_;
+  std::error_code error;
+  fs::create_directories(folder, error);
+  const auto now = std::chrono::duration_cast<std::chrono::milliseconds>(
+      std::chrono::system_clock::now().time_since_epoch());
+  fs::path file = fs::absolute(folder, error) / ScreenshotName(now.count());
+  // Two in the same millisecond: the later one numbered.
+  for (int number = 2; fs::exists(file, error) && number < 100; ++number) {
+    file = folder / (file.stem().string().substr(0, 26) + "-" + std::to_string(number) + ".png");
   }
-  std::fprintf(stderr, "vordix: no screenshot: too many in this directory\n");
+  std::string failure;
+  if (WriteScreenPng(file.string(), platform.screen, platform.palette, failure)) {
+    std::fprintf(stderr, "vordix: screenshot %s\n", file.c_str());
+  } else {
+    std::fprintf(stderr, "vordix: no screenshot: %s\n", failure.c_str());
+  }
 }
 
 }  // namespace vordix

@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <deque>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -29,6 +30,8 @@ struct WindowSettings {
   int volume = 50;
   std::optional<std::vector<ScriptEntry>> replay;  // keys from a script instead
   std::string recordFile;                          // "" : no recording
+  // Where F12 puts its screenshots; empty: the game's directory.
+  std::filesystem::path screenshotFolder;
 };
 
 // Initialises SDL before the parts that need it and shuts it down after.
@@ -89,6 +92,7 @@ class SdlWindowBackend : public Backend {
   WindowPace pace_;
   Clock::time_point lastClockRead_;
   bool seedNoted_ = false;
+  std::filesystem::path screenshotFolder_;
 };
 
 }  // namespace vordix
