@@ -21,6 +21,7 @@ enum class WindowRequest {
   kToggleFullscreen,
   kScreenshot,
   kRedraw,
+  kResized,  // the window has a new size (and is to be drawn again)
   kVolumeDown,
   kVolumeUp,
   kMute,

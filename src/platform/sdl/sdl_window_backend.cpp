@@ -27,6 +27,13 @@ constexpr auto kLongestSleep = std::chrono::milliseconds(10);
 constexpr auto kClockReadGap = std::chrono::milliseconds(1);
 // The cursor of a line being typed is on, then off, this long each.
 constexpr auto kCursorBlink = std::chrono::milliseconds(266);
+// Sizes the window takes this soon after it opens or changes to or from
+// full screen are the desktop's doing, not the player's.
+constexpr auto kSizeSettles = std::chrono::seconds(1);
+// How long a note of the window stays over the picture.
+constexpr auto kNoteTime = std::chrono::milliseconds(1500);
+// F9 and F10 change the volume by this much.
+constexpr int kVolumeStep = 10;
 // While held, the window wakes this often to look at its events.
 constexpr int kHeldWakeMs = 100;
 // A replayed line of typing shows one key at a time, as if typed.
@@ -66,14 +73,16 @@ SdlWindowBackend::SdlWindowBackend(const WindowSettings& settings, std::string& 
       pace_(ToDuration(1.0 / settings.passesPerSecond), ToDuration(1.0 / kKeyPollsPerSecond),
             ToDuration(1.0 / 60), Clock::now()) {
   screenshotFolder_ = settings.screenshotFolder;
+  choices_ = WindowChoices{settings.video.fullscreen, settings.video.scale, settings.volume, settings.mute};
+  choicesChanged_ = settings.choicesChanged;
   video_ = std::make_unique<SdlVideo>(settings.video, error);
   if (!video_->Open()) return;
   if (!settings.recordFile.empty()) {
     recorder_ = std::make_unique<KeyRecorder>(settings.recordFile, error);
     if (!recorder_->Open()) return;
   }
-  volume_ = settings.volume;
-  input_ = std::make_unique<SdlInput>(!replay_.has_value());
+  input_ = std::make_unique<SdlInput>(!replay_.has_value(), settings.input);
+  sizeSettles_ = Clock::now() + kSizeSettles;
   pace_.SetFramePeriod(ToDuration(video_->FramePeriod()));
   trace_.Period(video_->FramePeriod());
   pace_.Resume(Clock::now());
@@ -92,9 +101,17 @@ bool SdlWindowBackend::Pump(Platform& platform) {
 }
 
 void SdlWindowBackend::Handle(Platform& platform, const SDL_Event& event) {
-  switch (input_->Handle(event, platform.keyBuffer)) {
+  const WindowRequest request = input_->Handle(event, platform.keyBuffer);
+  switch (request) {
     case WindowRequest::kClose: End();
-    case WindowRequest::kToggleFullscreen: video_->ToggleFullscreen(); break;
+    case WindowRequest::kToggleFullscreen:
+      video_->ToggleFullscreen();
+      Choose(event, WindowRequest::kToggleFullscreen);
+      break;
+    case WindowRequest::kResized:
+      video_->Redraw();
+      Choose(event, WindowRequest::kResized);
+      break;
     case WindowRequest::kScreenshot: Screenshot(platform); break;
     case WindowRequest::kRedraw:
       video_->Redraw();
@@ -102,9 +119,49 @@ void SdlWindowBackend::Handle(Platform& platform, const SDL_Event& event) {
       break;
     case WindowRequest::kVolumeDown:
     case WindowRequest::kVolumeUp:
-    case WindowRequest::kMute:
+    case WindowRequest::kMute: Choose(event, request); break;
     case WindowRequest::kNone: break;
   }
+}
+
+void SdlWindowBackend::Choose(const SDL_Event& event, WindowRequest request) {
+  const WindowChoices before = choices_;
+  switch (request) {
+    case WindowRequest::kToggleFullscreen:
+      choices_.fullscreen = !choices_.fullscreen;
+      sizeSettles_ = Clock::now() + kSizeSettles;
+      break;
+    case WindowRequest::kResized: {
+      // A size the player gave the window by hand: kept as the nearest step.
+      if (choices_.fullscreen || Clock::now() < sizeSettles_) return;
+      SDL_Window* window = SDL_GetWindowFromID(event.window.windowID);
+      if (window != nullptr && (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) return;
+      choices_.scale = std::clamp((event.window.data1 + 160) / 320, 1, 16);
+      break;
+    }
+    case WindowRequest::kVolumeUp:
+    case WindowRequest::kVolumeDown:
+      choices_.volume = std::clamp(choices_.volume + (request == WindowRequest::kVolumeUp ? kVolumeStep : -kVolumeStep),
+                                   0, 100);
+      choices_.mute = false;
+      ShowNote("Volume " + std::to_string(choices_.volume));
+      break;
+    case WindowRequest::kMute:
+      choices_.mute = !choices_.mute;
+      ShowNote(choices_.mute ? "Sound off (F11)" : "Sound on");
+      break;
+    default: return;
+  }
+  if (speaker_) speaker_->SetVolume(choices_.mute ? 0 : choices_.volume);
+  if (!(choices_ == before) && choicesChanged_) choicesChanged_(choices_);
+}
+
+void SdlWindowBackend::ShowNote(const std::string& text) {
+  auto overlay = std::make_unique<WindowOverlay>();
+  DrawNoteOverlay(*overlay, text);
+  video_->SetOverlay(overlay->data());
+  noteShown_ = true;
+  noteUntil_ = Clock::now() + kNoteTime;
 }
 
 SdlWindowBackend::Clock::duration SdlWindowBackend::HoldWhileAway(Platform& platform) {
@@ -121,6 +178,7 @@ SdlWindowBackend::Clock::duration SdlWindowBackend::HoldWhileAway(Platform& plat
     if (SDL_WaitEventTimeout(&event, kHeldWakeMs) != 0) Handle(platform, event);
   }
   video_->SetOverlay(nullptr);
+  noteShown_ = false;
   return Clock::now() - start;
 }
 
@@ -155,6 +213,10 @@ class SdlWindowBackend::Hooks : public PaceHooks {
 void SdlWindowBackend::Present(Platform& platform) {
   // Never more often than the display refreshes; with vsync the frame goes
   // out in step with it.
+  if (noteShown_ && Clock::now() >= noteUntil_) {
+    noteShown_ = false;
+    video_->SetOverlay(nullptr);
+  }
   const bool presented = video_->Present(platform);
   // The sound device opens once the first picture is out: finding it (or
   // finding there is none) takes a good part of a tenth of a second.
@@ -165,7 +227,7 @@ void SdlWindowBackend::Present(Platform& platform) {
 void SdlWindowBackend::OpenSpeaker() {
   if (speaker_) return;
   std::string warning;
-  speaker_ = std::make_unique<SdlSpeaker>(volume_, warning);
+  speaker_ = std::make_unique<SdlSpeaker>(choices_.mute ? 0 : choices_.volume, warning);
   if (!warning.empty()) std::fprintf(stderr, "vordix: %s\n", warning.c_str());
 }
 

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <deque>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -23,8 +24,19 @@
 
 namespace vordix {
 
+// What the player can change in the window and would want kept for the next
+// run.
+struct WindowChoices {
+  bool fullscreen = false;
+  int scale = 0;  // the window's size in steps of 320x240, as for VideoSettings
+  int volume = 50;
+  bool mute = false;
+  bool operator==(const WindowChoices&) const = default;
+};
+
 struct WindowSettings {
   VideoSettings video;
+  bool mute = false;
   double passesPerSecond = 500;
   double stepNanoseconds = 3000;
   int volume = 50;
@@ -32,6 +44,11 @@ struct WindowSettings {
   std::string recordFile;                          // "" : no recording
   // Where F12 puts its screenshots; empty: the game's directory.
   std::filesystem::path screenshotFolder;
+  // Called when the player changes one of the choices in the window.
+  std::function<void(const WindowChoices&)> choicesChanged;
+  // A held key repeats after this delay, at this rate; the keys that give
+  // the game's keys.
+  InputSettings input;
 };
 
 // Initialises SDL before the parts that need it and shuts it down after.
@@ -79,6 +96,10 @@ class SdlWindowBackend : public Backend {
   void Record(const std::string& key);
   [[noreturn]] void End();
   void Screenshot(const Platform& platform);
+  // The window's own request: full screen, a new size, the volume.
+  void Choose(const SDL_Event& event, WindowRequest request);
+  // A short note over the picture for a moment ("Volume 60").
+  void ShowNote(const std::string& text);
 
   SdlLibrary library_;
   std::unique_ptr<SdlVideo> video_;
@@ -88,11 +109,15 @@ class SdlWindowBackend : public Backend {
   std::optional<std::deque<ScriptEntry>> replay_;
   FrameTrace trace_;
   double stepSeconds_;
-  int volume_ = 0;
   WindowPace pace_;
   Clock::time_point lastClockRead_;
   bool seedNoted_ = false;
   std::filesystem::path screenshotFolder_;
+  WindowChoices choices_;
+  std::function<void(const WindowChoices&)> choicesChanged_;
+  Clock::time_point noteUntil_{};
+  bool noteShown_ = false;
+  Clock::time_point sizeSettles_{};  // sizes before this are not the player's
 };
 
 }  // namespace vordix
