@@ -14,6 +14,9 @@ install(FILES ${VORDIX_DATA_DIR}/vordix1.dat ${VORDIX_DATA_DIR}/vordix2.dat ${CM
   DESTINATION ${CMAKE_INSTALL_DATADIR}/vordix)
 install(FILES ${CMAKE_CURRENT_SOURCE_DIR}/packaging/vordix.desktop
   DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+# What software centres show of the game.
+install(FILES ${CMAKE_CURRENT_SOURCE_DIR}/packaging/net.vordix.vordix.metainfo.xml
+  DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 install(FILES ${CMAKE_CURRENT_SOURCE_DIR}/packaging/vordix.svg
   DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
 install(FILES ${CMAKE_CURRENT_SOURCE_DIR}/packaging/vordix-128.png
