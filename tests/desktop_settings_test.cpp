@@ -7,6 +7,10 @@
 #include <sys/stat.h>
 
 #include "app/settings_file.h"
+#include "app/sticky_settings.h"
+
+#include <iterator>
+#include <sstream>
 #include "support/test_game.h"
 
 namespace vordix {
@@ -138,6 +142,66 @@ TEST(SettingsFile, WhereTheFileIs) {
   EXPECT_EQ(SettingsPath("relative", "/home/p"), fs::path("/home/p/.config/vordix/settings"));
   EXPECT_EQ(SettingsPath("", ""), fs::path());
   EXPECT_EQ(SettingsPath("", "relative"), fs::path());
+}
+
+}  // namespace
+}  // namespace vordix
+
+namespace vordix {
+namespace {
+
+TEST(StickySettings, TheCommandLineWinsForItsRunAndIsNotWritten) {
+  testing::TempDir dir;
+  const fs::path path = dir.path() / "vordix" / "settings";
+  std::string error;
+  PlayerSettings file;
+  file.volume = 20;
+  file.scale = 2;
+  ASSERT_TRUE(SaveSettings(path, file, error)) << error;
+  std::ostringstream errors;
+  StickySettings sticky(path, errors);
+  Options options;
+  options.scale = 5;
+  options.fullscreen = true;
+  PlayerSettings run = sticky.ForRun(options);
+  EXPECT_EQ(run.scale, 5);
+  EXPECT_TRUE(run.fullscreen);
+  EXPECT_EQ(run.volume, 20);
+  // The player turns the sound off, then leaves full screen and comes back.
+  run.mute = true;
+  sticky.Changed(run);
+  PlayerSettings kept = LoadSettings(path).settings;
+  EXPECT_TRUE(kept.mute);
+  EXPECT_EQ(kept.scale, 2) << "--scale 5 is this run's only";
+  EXPECT_FALSE(kept.fullscreen) << "--fullscreen is this run's only";
+  run.fullscreen = false;
+  sticky.Changed(run);
+  EXPECT_FALSE(LoadSettings(path).settings.fullscreen);
+  run.fullscreen = true;
+  sticky.Changed(run);
+  EXPECT_TRUE(LoadSettings(path).settings.fullscreen) << "changed by the player: kept";
+  EXPECT_EQ(errors.str(), "");
+}
+
+TEST(StickySettings, ADamagedFileIsReportedAndNeverWrittenOver) {
+  testing::TempDir dir;
+  const fs::path path = dir.path() / "settings";
+  const std::string text = "mute = yes\n\nvolume = loud\n";
+  std::ofstream(path) << text;
+  std::ostringstream errors;
+  StickySettings sticky(path, errors);
+  PlayerSettings run = sticky.ForRun(Options{});
+  EXPECT_TRUE(run.mute);
+  EXPECT_EQ(run.volume, 50);
+  EXPECT_EQ(errors.str(), "vordix: settings " + path.string() +
+                              ": line 3: volume: a whole number from 0 to 100, not \"loud\"; the default is used\n");
+  run.mute = false;
+  sticky.Changed(run);
+  run.mute = true;
+  sticky.Changed(run);
+  std::ifstream in(path);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()), text);
+  EXPECT_NE(errors.str().find("is not written while it has lines that cannot be read"), std::string::npos);
 }
 
 }  // namespace
