@@ -38,6 +38,7 @@ Keys:
   Enter                   start a game on the title screen
   Esc                     quit
   Alt+Enter               window: switch between window and full screen
+  F9, F10, F11            window: volume down, volume up, sound off or on
   F12                     window: save a screenshot in $XDG_PICTURES_DIR/vordix
   game controller         d-pad or left stick move, south button fires,
                           Start is Enter, north button pauses
