@@ -30,6 +30,7 @@ options, and every other word forms the command tail):
   --fullscreen            window: start full screen
   --volume 0..100         window: loudness of the speaker (default 50)
   --help                  this text
+  --version               the game's name and version
 
 Keys:
   arrows or 8 2 4 6       move (left and right keep the ship gliding)

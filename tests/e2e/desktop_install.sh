@@ -21,10 +21,19 @@ cmake --install "$BUILD" --strip --prefix "$PREFIX" >"$WORK/install.txt" 2>&1 ||
 }
 for file in bin/vordix share/vordix/vordix1.dat share/vordix/vordix2.dat share/vordix/highscor.dat \
   share/applications/vordix.desktop share/icons/hicolor/scalable/apps/vordix.svg \
-  share/icons/hicolor/128x128/apps/vordix.png share/metainfo/net.vordix.vordix.metainfo.xml; do
+  share/icons/hicolor/128x128/apps/vordix.png share/metainfo/net.vordix.vordix.metainfo.xml \
+  share/man/man6/vordix.6; do
   [ -f "$PREFIX/$file" ] || fail "the install has no $file"
 done
 grep -q '^Exec=vordix$' "$PREFIX/share/applications/vordix.desktop" || fail "the menu entry does not start vordix"
+# The manual page shows every option --help names.
+if command -v man >/dev/null; then
+  MANWIDTH=200 man -l "$PREFIX/share/man/man6/vordix.6" 2>/dev/null >"$WORK/man.txt"
+  for option in $("$PREFIX/bin/vordix" --help | grep -o -e '--[a-z][a-z-]*' | sort -u) NOSOUND; do
+    grep -q -e "$option" "$WORK/man.txt" || fail "the manual page does not show $option"
+  done
+  grep -q -e '--version' "$WORK/man.txt" || fail "the manual page does not show --version"
+fi
 # Installed stripped: no debugging information in the program.
 if command -v readelf >/dev/null; then
   readelf -S "$PREFIX/bin/vordix" | grep -q '\.debug_info' && fail "the installed program still has its debugging information"
