@@ -19,17 +19,18 @@
 #include <unistd.h>
 
 #include "core/game.h"
-#include "core/main_loop.h"
+#include "game/main_loop.h"
 #include "core/screens.h"
 #include "picture/load_picture.h"
 #include "platform/headless_backend.h"
 #include "platform/platform.h"
+#include "platform/keys.h"
 
 namespace vordix {
 namespace {
 
-const std::string kRight{'\0', 'M'};
-const std::string kLeft{'\0', 'K'};
+const std::string kRight(keys::kRight);
+const std::string kLeft(keys::kLeft);
 
 // Keys that never run out: a fixed round of fire, moves and rests, steered
 // under the first enemy on the screen when a game is attached; a typed name

@@ -23,7 +23,7 @@ set(VORDIX_SITE_DIR ${CMAKE_BINARY_DIR}/site)
 file(GLOB VORDIX_WEB_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/platform/web/*.cpp)
 if(VORDIX_WEB_SOURCES)
   add_library(vordix_web STATIC ${VORDIX_WEB_SOURCES})
-  target_link_libraries(vordix_web PUBLIC vordix_app)
+  target_link_libraries(vordix_web PUBLIC vordix_platform)
   add_executable(vordix-web ${PROJECT_SOURCE_DIR}/src/app/web_main.cpp)
   target_link_libraries(vordix-web PRIVATE vordix_app vordix_web)
   # Every wait of the game yields to the browser (emscripten_sleep); the

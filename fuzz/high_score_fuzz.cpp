@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "app/scripted_keys.h"
 #include "core/game.h"
 #include "halloffame/hall_of_fame.h"
 #include "halloffame/high_score_table.h"
@@ -27,10 +28,10 @@ void WriteInput(const std::uint8_t* data, std::size_t size) {
 }
 
 struct Run {
-  Run() : platform(std::make_unique<HeadlessBackend>()), game(platform) {
+  Run() : platform(std::make_unique<ScriptedKeys>(std::make_unique<HeadlessBackend>())), game(platform) {
     platform.directory = Directory();
     platform.SetGraphicsMode();
-    auto& keys = static_cast<HeadlessBackend&>(platform.backend());
+    auto& keys = static_cast<ScriptedKeys&>(platform.backend());
     keys.QueueText("Zed, \"Q\"");  // refused first
     keys.QueueKey("\r");
     keys.QueueText("\" Zed, Q \"");

@@ -6,13 +6,14 @@
 #include <cstdlib>
 #include <string>
 
+#include "app/scripted_keys.h"
 #include "platform/headless_backend.h"
 #include "platform/platform.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 3) return 0;
-  auto backend = std::make_unique<vordix::HeadlessBackend>();
-  vordix::HeadlessBackend& keys = *backend;
+  auto backend = std::make_unique<vordix::ScriptedKeys>(std::make_unique<vordix::HeadlessBackend>());
+  vordix::ScriptedKeys& keys = *backend;
   vordix::Platform p(std::move(backend));
   p.SetGraphicsMode();
   p.SetTextColour(data[0]);

@@ -3,7 +3,7 @@
 
 #include <optional>
 
-#include "core/main_loop.h"
+#include "game/main_loop.h"
 #include "support/test_game.h"
 #include "support/waves_support.h"
 #include "waves/waves.h"

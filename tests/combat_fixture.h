@@ -94,8 +94,8 @@ class HallOfFameFiles {
     for (char c = 'A'; c <= 'J'; ++c) out << c << "\r\n";
     for (int score = 1000; score >= 100; score -= 100) out << ' ' << score << " \r\n";
     t.platform().directory = dir_.path();
-    t.backend().QueueText(name + "\r");
-    t.backend().QueueKey("\r");
+    t.keys().QueueText(name + "\r");
+    t.keys().QueueKey("\r");
   }
   std::string Text() const {
     std::ifstream in(dir_.path() / "highscor.dat", std::ios::binary);

@@ -77,7 +77,7 @@ TEST_F(CombatUpdate, ThePlayersDeathEndsTheGame) {
     EXPECT_EQ(f.ShipLife[1], life) << life;
     // The banner's wait, the name typed for rank 10 and the key that leaves the table.
     EXPECT_EQ(fresh.backend().busySteps, dead ? 500000 : 0) << life;
-    EXPECT_EQ(fresh.backend().Remaining(), dead ? 0 : 5) << life;
+    EXPECT_EQ(fresh.keys().Remaining(), dead ? 0 : 5) << life;
     EXPECT_EQ(files.Text().find("Zed\r\n") != std::string::npos, dead) << life;
   }
 }

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "app/pictures_folder.h"
+#include "platform/pictures_folder.h"
 #include "support/test_game.h"
 
 namespace vordix {

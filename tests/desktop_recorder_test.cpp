@@ -9,6 +9,7 @@
 #include "app/key_recorder.h"
 #include "app/key_script.h"
 #include "support/test_game.h"
+#include "platform/keys.h"
 
 namespace vordix {
 namespace {
@@ -32,9 +33,9 @@ std::vector<std::string> Polls(const KeyScript& script) {
 TEST(KeyRecorder, EveryKindOfPollReadsBackInOrder) {
   TempDir dir;
   const auto file = dir.path() / "r.txt";
-  std::vector<std::string> polls = {"",      "",   "\r", std::string{'\0', 'M'}, std::string{'\0', 'M'}, " ",
-                                    "#",     "p",  "",   std::string{'\0', 'H'}, "\b", "\t", "\x1b", "A",
-                                    "\x82",  "6",  "6",  std::string{'\0', 'P'}, std::string{'\0', 'K'}, ","};
+  std::vector<std::string> polls = {"",      "",   "\r", std::string(keys::kRight), std::string(keys::kRight), " ",
+                                    "#",     "p",  "",   std::string(keys::kUp), "\b", "\t", "\x1b", "A",
+                                    "\x82",  "6",  "6",  std::string(keys::kDown), std::string(keys::kLeft), ","};
   polls.insert(polls.end(), 12345, "");  // a long run, written in parts
   polls.push_back("z");
   std::string error;

@@ -13,9 +13,11 @@
 #include <thread>
 
 #include "app/key_script.h"
+#include "app/run.h"
+#include "app/scripted_keys.h"
 #include "app/state_dump.h"
 #include "core/game.h"
-#include "core/main_loop.h"
+#include "game/main_loop.h"
 #include "platform/headless_backend.h"
 #include "platform/sdl/sdl_backend.h"
 #include "support/test_game.h"
@@ -126,7 +128,7 @@ TEST(WindowRecording, AHeadlessReplayEndsInTheRecordedState) {
   options.stepNanoseconds = 1;
   options.scale = 1;
   std::string error;
-  std::unique_ptr<Backend> window = MakeSdlBackend(options, error);
+  std::unique_ptr<Backend> window = MakeRunBackend(options, KeyScript{}, MakeSdlBackend, nullptr, nullptr, error);
   ASSERT_TRUE(window) << error;
   Platform windowPlatform(std::move(window));
   std::atomic<bool> done{false};
@@ -139,7 +141,7 @@ TEST(WindowRecording, AHeadlessReplayEndsInTheRecordedState) {
   ASSERT_TRUE(script) << error;
   ASSERT_TRUE(script->seed) << "the recording holds the seed of the session";
   ASSERT_FALSE(script->entries.empty());
-  Platform replayPlatform(std::make_unique<HeadlessBackend>(script->entries));
+  Platform replayPlatform(std::make_unique<ScriptedKeys>(std::make_unique<HeadlessBackend>(), script->entries));
   replayPlatform.fixedSeed = script->seed;
   const Outcome replayed = PlaySession(replayPlatform, replayDir.path());
 

@@ -8,8 +8,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/sdl/pace.h"
 #include "platform/sdl/window_pace.h"
+#include "platform/window_settings.h"
 
 namespace vordix {
 namespace {

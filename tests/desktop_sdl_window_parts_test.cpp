@@ -11,6 +11,7 @@
 #include "platform/sdl/picture_layout.h"
 #include "platform/sdl/sdl_input.h"
 #include "platform/sdl/speaker_wave.h"
+#include "platform/keys.h"
 
 namespace vordix {
 namespace {
@@ -72,7 +73,7 @@ TEST(PictureLayout, WindowSizes) {
 }
 
 TEST(KeyMapping, KeyPressesGiveThePcsKeys) {
-  const std::string up{'\0', 'H'}, down{'\0', 'P'}, left{'\0', 'K'}, right{'\0', 'M'};
+  const std::string up(keys::kUp), down(keys::kDown), left(keys::kLeft), right(keys::kRight);
   struct Case {
     SDL_Keycode key;
     Uint16 modifiers;
@@ -176,7 +177,7 @@ TEST(Controller, ButtonsGiveTheGamesKeys) {
 }
 
 TEST(Controller, HeldDirectionsRepeatLikeAHeldKey) {
-  const std::string right{'\0', 'M'}, up{'\0', 'H'};
+  const std::string right(keys::kRight), up(keys::kUp);
   SdlInput input(true);
   KeyBuffer keys;
   const Uint32 start = SDL_GetTicks();

@@ -15,9 +15,11 @@
 #include <unistd.h>
 
 #include "app/key_script.h"
+#include "app/run.h"
+#include "app/scripted_keys.h"
 #include "app/state_dump.h"
 #include "core/game.h"
-#include "core/main_loop.h"
+#include "game/main_loop.h"
 #include "platform/headless_backend.h"
 #include "platform/sdl/sdl_backend.h"
 #include "support/test_game.h"
@@ -56,9 +58,16 @@ class WindowTest : public ::testing::Test {
     return StateDumpJson(game);
   }
 
+  // The window as a run opens it, with its key script and recording.
   std::unique_ptr<Backend> Window() {
     std::string error;
-    std::unique_ptr<Backend> backend = MakeSdlBackend(options, error);
+    KeyScript script;
+    if (options.keysFile) {
+      std::optional<KeyScript> loaded = LoadKeyScript(*options.keysFile, error);
+      EXPECT_TRUE(loaded) << error;
+      if (loaded) script = *loaded;
+    }
+    std::unique_ptr<Backend> backend = MakeRunBackend(options, script, MakeSdlBackend, nullptr, nullptr, error);
     EXPECT_TRUE(backend) << error;
     return backend;
   }
@@ -77,7 +86,7 @@ TEST_F(WindowTest, AScriptReplayedInTheWindowEndsAsItDoesHeadless) {
   std::string error;
   const std::optional<KeyScript> script = LoadKeyScript(keys, error);
   ASSERT_TRUE(script) << error;
-  EXPECT_EQ(windowed, Play(std::make_unique<HeadlessBackend>(script->entries), script->seed));
+  EXPECT_EQ(windowed, Play(std::make_unique<ScriptedKeys>(std::make_unique<HeadlessBackend>(), script->entries), script->seed));
 }
 
 TEST_F(WindowTest, ClosingTheWindowEndsTheProgramAndLeavesACompleteRecording) {
@@ -200,7 +209,7 @@ TEST(NoDisplay, TheMessageNamesHeadless) {
       unsetenv("SDL_VIDEODRIVER");
     }
     std::string error;
-    const std::unique_ptr<Backend> backend = MakeSdlBackend(Options{}, error);
+    const std::unique_ptr<Backend> backend = MakeSdlBackend(WindowSettings{}, error);
     if (backend) GTEST_SKIP() << "this machine has a display without X11 or Wayland";
     EXPECT_NE(error.find("--headless"), std::string::npos) << error;
     EXPECT_EQ(error.find('\n'), std::string::npos) << "one line";

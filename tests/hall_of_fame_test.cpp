@@ -21,6 +21,7 @@
 #include "halloffame/name_entry.h"
 #include "support/test_game.h"
 #include "support/text_cells.h"
+#include "platform/keys.h"
 
 namespace vordix {
 namespace {
@@ -73,7 +74,7 @@ class HallOfFameTest : public ::testing::Test {
   TestGame test;
   Game& game = test.game();
   Platform& p = test.platform();
-  HeadlessBackend& keys = test.backend();
+  ScriptedKeys& keys = test.keys();
 };
 
 // ---- Offering a score --------------------------------------------------
@@ -118,7 +119,7 @@ TEST_F(HallOfFameTest, NoPlaceStillRewritesTheFileInItsOwnForm) {
   game.Points = 3;
   ASSERT_FALSE(Run("Ekle"));
   EXPECT_EQ(FileBytes(), FileText(kNames, kScores));
-  EXPECT_EQ(keys.polls, 0);
+  EXPECT_EQ(test.backend().polls, 0);
 }
 
 TEST_F(HallOfFameTest, AllZeroTableTakesAZeroScoreAtTheTop) {
@@ -291,13 +292,13 @@ TEST_P(TableWaitTest, EnterEscOrSpaceEndsTheWaitOtherKeysAreDropped) {
   for (const std::string& key : GetParam().keys) keys.QueueKey(key);
   keys.QueueKey("q");
   ASSERT_FALSE(Run("Goster"));
-  EXPECT_EQ(keys.polls, static_cast<std::int64_t>(GetParam().keys.size()));
+  EXPECT_EQ(test.backend().polls, static_cast<std::int64_t>(GetParam().keys.size()));
   EXPECT_EQ(keys.Remaining(), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, TableWaitTest,
                          ::testing::Values(WaitCase{"Enter", {"\r"}}, WaitCase{"Esc", {"", "a", "\x1b"}},
-                                           WaitCase{"Space", {std::string{'\0', 'H'}, "\t", "P", " "}}),
+                                           WaitCase{"Space", {std::string(keys::kUp), "\t", "P", " "}}),
                          [](const auto& info) { return info.param.name; });
 
 TEST_F(HallOfFameTest, OtherCommandsDoNothing) {
@@ -305,7 +306,7 @@ TEST_F(HallOfFameTest, OtherCommandsDoNothing) {
     EXPECT_FALSE(Run(command)) << command;
   }
   EXPECT_FALSE(FileBytes());
-  EXPECT_EQ(keys.polls, 0);
+  EXPECT_EQ(test.backend().polls, 0);
 }
 
 // ---- Files from outside ---------------------------------------------------
@@ -399,7 +400,7 @@ TEST_F(HallOfFameTest, BinaryJunkNeverCrashes) {
       EXPECT_EQ(end->status, 1) << round << ": " << end->message;
       EXPECT_EQ(FileBytes(), bytes) << round;
     }
-    keys = HeadlessBackend();
+    keys.Clear();
   }
 }
 
@@ -456,12 +457,13 @@ INSTANTIATE_TEST_SUITE_P(Ways, InterruptedSaveTest,
 
 // Keys for a game whose player is still typing a name when `meanwhile` runs:
 // it runs at the first key the name entry waits for.
-class TypingBackend : public HeadlessBackend {
+class TypingBackend : public ScriptedKeys {
  public:
+  TypingBackend() : ScriptedKeys(std::make_unique<HeadlessBackend>()) {}
   std::function<void()> meanwhile;
   std::string WaitKey(Platform& platform) override {
     if (meanwhile) std::exchange(meanwhile, nullptr)();
-    return HeadlessBackend::WaitKey(platform);
+    return ScriptedKeys::WaitKey(platform);
   }
 };
 
@@ -520,8 +522,8 @@ TEST(HallOfFameRace, TwoGamesEndingTogetherBothLand) {
     TestGame test;
     test.platform().directory = dir.path();
     test.game().Points = points;
-    test.backend().QueueText(name);
-    test.backend().QueueKey("\r");
+    test.keys().QueueText(name);
+    test.keys().QueueKey("\r");
     try {
       HallOfFame(test.game(), "Ekle");
     } catch (const ProgramEnd& end) {

@@ -6,7 +6,10 @@
 
 #include "app/key_script.h"
 #include "app/recording_backend.h"
+#include "app/scripted_keys.h"
+#include "app/sound_log.h"
 #include "support/test_game.h"
+#include "platform/keys.h"
 
 namespace vordix {
 namespace {
@@ -29,31 +32,35 @@ bool EndsTheRun(const std::function<void()>& poll) {
   return false;
 }
 
-TEST(HeadlessBackend, EachPollTakesTheNextEntry) {
-  Platform platform(std::make_unique<HeadlessBackend>(Script("Enter\nwait 2\nRight 2\nx").entries));
+// A headless platform playing a script.
+std::unique_ptr<Backend> Scripted(std::string_view text) {
+  return std::make_unique<ScriptedKeys>(std::make_unique<HeadlessBackend>(), Script(text).entries);
+}
+
+TEST(ScriptedKeys, EachPollTakesTheNextEntry) {
+  Platform platform(Scripted("Enter\nwait 2\nRight 2\nx"));
   EXPECT_EQ(platform.PollKey(), "\r");
   EXPECT_EQ(platform.PollKey(), "");
   EXPECT_EQ(platform.PollKey(), "");
-  EXPECT_EQ(platform.PollKey(), std::string({'\0', 'M'}));
-  EXPECT_EQ(platform.PollKey(), std::string({'\0', 'M'}));
+  EXPECT_EQ(platform.PollKey(), std::string(keys::kRight));
+  EXPECT_EQ(platform.PollKey(), std::string(keys::kRight));
   EXPECT_EQ(platform.PollKey(), "x");
   EXPECT_TRUE(EndsTheRun([&] { platform.PollKey(); }));
 }
 
-TEST(HeadlessBackend, LineInputPassesOverWaits) {
-  testing::TestGame t;
-  t.backend() = HeadlessBackend(Script("wait 3\ntype Al\nwait 2\nEnter\nwait 1\nEnter").entries);
-  EXPECT_EQ(t.platform().ReadLine("Name: "), "Al");
-  EXPECT_EQ(t.platform().PollKey(), "");
-  EXPECT_EQ(t.platform().ReadLine(""), "");
-  EXPECT_TRUE(EndsTheRun([&] { t.platform().ReadLine(""); }));
+TEST(ScriptedKeys, LineInputPassesOverWaits) {
+  Platform platform(Scripted("wait 3\ntype Al\nwait 2\nEnter\nwait 1\nEnter"));
+  EXPECT_EQ(platform.ReadLine("Name: "), "Al");
+  EXPECT_EQ(platform.PollKey(), "");
+  EXPECT_EQ(platform.ReadLine(""), "");
+  EXPECT_TRUE(EndsTheRun([&] { platform.ReadLine(""); }));
 }
 
-TEST(HeadlessBackend, AnEmptyScriptEndsTheRunAtTheFirstPoll) {
+TEST(ScriptedKeys, AnEmptyScriptEndsTheRunAtTheFirstPoll) {
   testing::TestGame t;
   EXPECT_TRUE(EndsTheRun([&] { t.platform().PollKey(); }));
   EXPECT_TRUE(EndsTheRun([&] { t.platform().ReadLine("?"); }));
-  t.backend().QueueWait(4);
+  t.keys().QueueWait(4);
   EXPECT_TRUE(EndsTheRun([&] { t.platform().ReadLine("?"); }));
 }
 
@@ -71,19 +78,19 @@ TEST(HeadlessBackend, TheClockStartsAtZeroAndAdvancesOneTickPerReading) {
 TEST(HeadlessBackend, BusyWaitsAndNotesCostNoTimeAndAreCounted) {
   testing::TestGame t;
   std::ostringstream log;
-  t.backend().soundLog = &log;
+  SoundLog logged(std::make_unique<HeadlessBackend>(), log);
+  auto& headless = static_cast<HeadlessBackend&>(logged.inner());
   t.platform().BusyWait(500000);
   t.platform().BusyWait(1000000);
   EXPECT_EQ(t.backend().busySteps, 1500000);
-  t.backend().PlayNote(t.platform(), Note{"L24O3C", 523, 42, 6});
-  t.backend().PlayNote(t.platform(), Note{"L24P", 0, 0, 0});
+  logged.PlayNote(t.platform(), Note{"L24O3C", 523, 42, 6});
+  logged.PlayNote(t.platform(), Note{"L24P", 0, 0, 0});
   EXPECT_EQ(log.str(), "L24O3C 523 72 10\nL24P 0 0 0\n");
-  EXPECT_EQ(t.backend().notes.size(), 2u);
+  EXPECT_EQ(headless.notes.size(), 2u);
 }
 
 TEST(RecordingBackend, RecordsWhatEveryPollReadAndTheSeed) {
-  auto inner = std::make_unique<HeadlessBackend>(Script("Enter\nwait 3\nRight 2\ntype ab\nEnter\nEsc").entries);
-  auto recording = std::make_unique<RecordingBackend>(std::move(inner), std::nullopt);
+  auto recording = std::make_unique<RecordingBackend>(Scripted("Enter\nwait 3\nRight 2\ntype ab\nEnter\nEsc"), std::nullopt);
   RecordingBackend& recorder = *recording;
   Platform platform(std::move(recording));
   platform.SeedRandom(platform.SecondsSinceMidnight());

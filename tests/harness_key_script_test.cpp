@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/key_script.h"
+#include "app/scripted_keys.h"
 #include "support/test_game.h"
 
 namespace vordix {
@@ -120,8 +121,8 @@ TEST(ParseKeyScript, NamesTheFileAndLineOfABadLine) {
 TEST(ParseKeyScript, HugeCountsCostOneEntry) {
   const KeyScript script = Parsed("Right 9000000000000000000\nwait 9000000000000000000");
   ASSERT_EQ(script.entries.size(), 2u);
-  HeadlessBackend backend(script.entries);
-  EXPECT_EQ(backend.Remaining(), LONG_MAX);
+  ScriptedKeys keys(std::make_unique<HeadlessBackend>(), script.entries);
+  EXPECT_EQ(keys.Remaining(), INT64_MAX);
 }
 
 TEST(LoadKeyScript, NamesAFileThatCannotBeRead) {

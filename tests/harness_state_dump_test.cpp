@@ -9,6 +9,7 @@
 
 #include "app/state_dump.h"
 #include "support/test_game.h"
+#include "platform/keys.h"
 
 namespace vordix {
 namespace {
@@ -206,7 +207,7 @@ TEST(StateDump, NumbersWithoutAJsonFormAreNull) {
 
 TEST(StateDump, StringsKeepEveryCharacterCode) {
   const std::string cases[] = {
-      "", std::string{'\0', 'H'}, "\x1b", "\r", " ", "P", "\"", "\\", "\x7f", "\x82\xFF", "</script>",
+      "", std::string(keys::kUp), "\x1b", "\r", " ", "P", "\"", "\\", "\x7f", "\x82\xFF", "</script>",
   };
   testing::TestGame t;
   for (const std::string& key : cases) {
@@ -216,7 +217,7 @@ TEST(StateDump, StringsKeepEveryCharacterCode) {
     EXPECT_EQ(dump.at("PressedKey").text, key);
     EXPECT_EQ(dump.at("PauseKey").text, key + "x");
   }
-  t.game().PressedKey = std::string{'\0', 'M'};
+  t.game().PressedKey = std::string(keys::kRight);
   EXPECT_NE(StateDumpJson(t.game()).find(R"("PressedKey": "\u0000M")"), std::string::npos);
 }
 

@@ -3,16 +3,17 @@
 #include <fstream>
 #include <string>
 
-#include "core/main_loop.h"
+#include "game/main_loop.h"
 #include "support/test_game.h"
+#include "platform/keys.h"
 
 namespace vordix {
 namespace {
 
-const std::string kRight{'\0', 'M'};
-const std::string kLeft{'\0', 'K'};
-const std::string kDown{'\0', 'P'};
-const std::string kUp{'\0', 'H'};
+const std::string kRight(keys::kRight);
+const std::string kLeft(keys::kLeft);
+const std::string kDown(keys::kDown);
+const std::string kUp(keys::kUp);
 
 // A game in play: images cut from a screen on which the player's ship is
 // colour 9, the reset done, and a hall of fame whose scores a game without
@@ -32,11 +33,11 @@ class MainLoop : public ::testing::Test {
   }
   Platform& platform() { return t.platform(); }
   void Pass(const std::string& key) {
-    t.backend().QueueKey(key);
+    t.keys().QueueKey(key);
     RunPass(g);
   }
   void Passes(long count) {
-    t.backend().QueueWait(count);
+    t.keys().QueueWait(count);
     for (long i = 0; i < count; ++i) RunPass(g);
   }
 
@@ -162,11 +163,11 @@ TEST_F(MainLoop, AVerticalMoveDrawsTheShipHalfway) {
 }
 
 TEST_F(MainLoop, TheDownArrowDoesNotPause) {
-  t.backend().QueueKey(kDown);
-  t.backend().QueueKey("x");
+  t.keys().QueueKey(kDown);
+  t.keys().QueueKey("x");
   RunPass(g);
   EXPECT_EQ(t.backend().polls, 1);
-  EXPECT_EQ(t.backend().Remaining(), 1);
+  EXPECT_EQ(t.keys().Remaining(), 1);
   EXPECT_EQ(g.PauseKey, "");
   EXPECT_EQ(g.ShipY[1], 102);
 }
@@ -174,10 +175,10 @@ TEST_F(MainLoop, TheDownArrowDoesNotPause) {
 TEST_F(MainLoop, PDPandDPauseUntilEnterWithinThePass) {
   for (const char* key : {"P", "p", "D", "d"}) {
     const long before = t.backend().polls;
-    t.backend().QueueKey(key);
-    t.backend().QueueKey("x");
-    t.backend().QueueKey("\x1b");  // read and ignored by the pause
-    t.backend().QueueKey("\r");
+    t.keys().QueueKey(key);
+    t.keys().QueueKey("x");
+    t.keys().QueueKey("\x1b");  // read and ignored by the pause
+    t.keys().QueueKey("\r");
     RunPass(g);
     EXPECT_EQ(t.backend().polls - before, 4) << key;
     EXPECT_EQ(g.PressedKey, key);
@@ -187,7 +188,7 @@ TEST_F(MainLoop, PDPandDPauseUntilEnterWithinThePass) {
 
 TEST_F(MainLoop, EscEndsTheProgramBeforeTheFuelStep) {
   g.FuelPasses = 10;
-  t.backend().QueueKey("\x1b");
+  t.keys().QueueKey("\x1b");
   try {
     RunPass(g);
     FAIL() << "Esc did not end the program";
@@ -212,8 +213,8 @@ TEST_F(MainLoop, TheFuelLastsExactlyOneHundredTimesFiveHundredPasses) {
   EXPECT_EQ(g.Fuel, 1);
   EXPECT_EQ(g.GameOver, 0);
   EXPECT_EQ(g.FuelPasses, 499);
-  t.backend().QueueWait(1);
-  t.backend().QueueKey("\r");  // for the hall of fame
+  t.keys().QueueWait(1);
+  t.keys().QueueKey("\r");  // for the hall of fame
   RunPass(g);
   EXPECT_EQ(g.Fuel, 0);
   EXPECT_EQ(g.GameOver, 1);
@@ -227,8 +228,8 @@ TEST_F(MainLoop, TheShieldActsInThePassTheGameEnds) {
   g.ShieldLife = 80;
   g.ShieldOn = 1;
   g.Shield = 1;
-  t.backend().QueueWait(1);
-  t.backend().QueueKey("\r");
+  t.keys().QueueWait(1);
+  t.keys().QueueKey("\r");
   RunPass(g);
   EXPECT_EQ(g.GameOver, 1);
   EXPECT_EQ(g.ShipLife[1], 80);
@@ -321,10 +322,10 @@ TEST(StartUp, SeedsFromTheClockOrTheFixedSeed) {
 
 TEST(TitleWait, IgnoresEveryKeyButEnterAndEsc) {
   testing::TestGame t;
-  for (const char* key : {"x", "", " ", "P", "\x1b"}) t.backend().QueueKey(key);
-  t.backend().QueueKey(std::string{'\0', 'P'});
-  t.backend().QueueKey("\r");
-  t.backend().QueueKey("\x1b");
+  for (const char* key : {"x", "", " ", "P", "\x1b"}) t.keys().QueueKey(key);
+  t.keys().QueueKey(std::string(keys::kDown));
+  t.keys().QueueKey("\r");
+  t.keys().QueueKey("\x1b");
   // The first Esc comes fifth.
   EXPECT_THROW(TitleWait(t.game()), ProgramEnd);
   EXPECT_EQ(t.backend().polls, 5);

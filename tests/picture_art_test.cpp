@@ -7,7 +7,7 @@
 #include <sstream>
 #include <vector>
 
-#include "core/main_loop.h"
+#include "game/main_loop.h"
 #include "picture/load_picture.h"
 #include "support/picture_files.h"
 #include "support/test_game.h"

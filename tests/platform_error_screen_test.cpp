@@ -29,8 +29,8 @@ TEST(ErrorScreen, ShowsTheMessageAndItsDetailOnTheNextRowsThenWaitsForAKey) {
   p.SetGraphicsMode();
   p.MoveCursor(5, 3);
   p.keyBuffer.Push("a");  // typed before the error
-  t.backend().QueueKey("x");
-  t.backend().QueueKey("y");
+  t.keys().QueueKey("x");
+  t.keys().QueueKey("y");
   const std::string detail = "/home/player/.local/share/vordix/highscor.dat: it ends before every item was read";
   ShowErrorAndWait(p, ProgramEnd{1, "Input past end of file", detail});
   const int white = 15;  // the first of the brightest colours of the VGA palette
@@ -42,7 +42,7 @@ TEST(ErrorScreen, ShowsTheMessageAndItsDetailOnTheNextRowsThenWaitsForAKey) {
   EXPECT_EQ(RowText(p, 9), "was read                                ");
   EXPECT_TRUE(ShowsText(p, 11, 1, "Press a key to close the window.", white)) << RowText(p, 11);
   EXPECT_TRUE(p.keyBuffer.Empty());
-  EXPECT_EQ(t.backend().Remaining(), 1);  // one key waited for, no more
+  EXPECT_EQ(t.keys().Remaining(), 1);  // one key waited for, no more
 }
 
 TEST(ErrorScreen, AClosedWindowEndsTheWaitAndAMessageWithoutDetailTakesOneRow) {

@@ -5,7 +5,7 @@
 #include <set>
 #include <string>
 
-#include "app/png_writer.h"
+#include "platform/png_writer.h"
 #include "platform/font.h"
 #include "platform/screen_text.h"
 #include "support/test_game.h"

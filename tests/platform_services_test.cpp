@@ -4,6 +4,7 @@
 
 #include "platform/key_buffer.h"
 #include "support/test_game.h"
+#include "platform/keys.h"
 
 namespace vordix {
 namespace {
@@ -75,7 +76,7 @@ TEST(KeyBuffer, KeepsFifteenKeysAndDropsTheRest) {
   EXPECT_EQ(buffer.Pop(), "");
 
   // Room again once keys are taken, across the wrap of its storage.
-  const std::string up{'\0', 'H'};
+  const std::string up(keys::kUp);
   for (int round = 0; round < 3; ++round) {
     for (int i = 0; i < 10; ++i) EXPECT_TRUE(buffer.Push(up));
     for (int i = 0; i < 10; ++i) EXPECT_EQ(buffer.Pop(), up);

@@ -5,6 +5,7 @@
 #include "platform/font.h"
 #include "platform/screen_text.h"
 #include "support/test_game.h"
+#include "platform/keys.h"
 
 namespace vordix {
 namespace {
@@ -160,7 +161,7 @@ struct LineCase {
 };
 
 TEST_F(TextLayer, ReadLineTakesKeysAsTheTableSays) {
-  const std::string up{'\0', 'H'};
+  const std::string up(keys::kUp);
   const LineCase cases[] = {
       {"plain", {"A", "c", "e", " ", "1"}, "Ace 1", "Ace 1 "},
       {"backspace", {"a", "b", "\b", "c"}, "ac", "ac  "},
@@ -173,8 +174,8 @@ TEST_F(TextLayer, ReadLineTakesKeysAsTheTableSays) {
     SCOPED_TRACE(c.name);
     testing::TestGame fresh;
     Platform& q = fresh.platform();
-    for (const std::string& key : c.keys) fresh.backend().QueueKey(key);
-    fresh.backend().QueueKey("\r");
+    for (const std::string& key : c.keys) fresh.keys().QueueKey(key);
+    fresh.keys().QueueKey("\r");
     q.MoveCursor(11, 5);
     EXPECT_EQ(q.ReadLine("Name: "), c.line);
     EXPECT_EQ(TextAt(q, 11, 5, 6), "Name: ");
@@ -185,10 +186,10 @@ TEST_F(TextLayer, ReadLineTakesKeysAsTheTableSays) {
 }
 
 TEST_F(TextLayer, ReadLineKeepsAtMost255Characters) {
-  t.backend().QueueKey("x", 300);
-  t.backend().QueueKey("\b");
-  t.backend().QueueKey("y");
-  t.backend().QueueKey("\r");
+  t.keys().QueueKey("x", 300);
+  t.keys().QueueKey("\b");
+  t.keys().QueueKey("y");
+  t.keys().QueueKey("\r");
   p().MoveCursor(1, 1);
   const std::string line = p().ReadLine("");
   EXPECT_EQ(line, std::string(254, 'x') + "y");
@@ -199,8 +200,8 @@ TEST_F(TextLayer, ReadLineKeepsAtMost255Characters) {
 
 TEST_F(TextLayer, ReadLineBackspaceCrossesRowEnds) {
   // The prompt ends in column 10; 30 characters fill the row, 2 go on the next.
-  t.backend().QueueText(std::string(30, 'a') + "bc\b\b\b");
-  t.backend().QueueKey("\r");
+  t.keys().QueueText(std::string(30, 'a') + "bc\b\b\b");
+  t.keys().QueueKey("\r");
   p().MoveCursor(11, 5);
   EXPECT_EQ(p().ReadLine("Name: "), std::string(29, 'a'));
   EXPECT_EQ(TextAt(p(), 11, 39, 2), "a ");
@@ -210,8 +211,8 @@ TEST_F(TextLayer, ReadLineBackspaceCrossesRowEnds) {
 }
 
 TEST_F(TextLayer, ReadLineOnTheLastRowStaysVisible) {
-  t.backend().QueueText(std::string(50, 'q') + "\b!");
-  t.backend().QueueKey("\r");
+  t.keys().QueueText(std::string(50, 'q') + "\b!");
+  t.keys().QueueKey("\r");
   p().MoveCursor(25, 1);
   EXPECT_EQ(p().ReadLine("Name: "), std::string(49, 'q') + "!");
   EXPECT_EQ(TextAt(p(), 23, 1, 6), "Name: ");
@@ -220,7 +221,7 @@ TEST_F(TextLayer, ReadLineOnTheLastRowStaysVisible) {
 }
 
 TEST_F(TextLayer, ReadLineEndsTheRunWhenTheKeysRunOut) {
-  t.backend().QueueText("abc");
+  t.keys().QueueText("abc");
   try {
     p().ReadLine("Name: ");
     FAIL() << "no end";
@@ -264,7 +265,7 @@ TEST_F(TextLayer, ALineBeingReadShowsItsCursorAtTheInputPosition) {
     SCOPED_TRACE(c.name);
     testing::TestGame fresh;
     Platform& q = fresh.platform();
-    fresh.backend().QueueText(c.typed);
+    fresh.keys().QueueText(c.typed);
     q.SetTextColour(14);
     q.MoveCursor(c.row, c.column);
     EXPECT_THROW(q.ReadLine("Name: "), ProgramEnd);

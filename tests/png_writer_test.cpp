@@ -1,7 +1,7 @@
 // Screenshots: a PNG any viewer reads, holding exactly the screen's colours.
 #include <gtest/gtest.h>
 
-#include "app/png_writer.h"
+#include "platform/png_writer.h"
 #include "support/picture_files.h"
 #include "support/test_game.h"
 

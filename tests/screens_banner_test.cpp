@@ -7,9 +7,11 @@
 #include <vector>
 
 #include "core/screens.h"
+#include "app/scripted_keys.h"
 #include "platform/headless_backend.h"
 #include "support/snapshot_backend.h"
 #include "support/text_cells.h"
+#include "platform/keys.h"
 
 namespace vordix {
 namespace {
@@ -20,7 +22,13 @@ using testing::SnapshotBackend;
 
 class BannerTest : public ::testing::Test {
  protected:
-  BannerTest() : backend(new SnapshotBackend), p(std::unique_ptr<Backend>(backend)), game(p) { p.SetGraphicsMode(); }
+  BannerTest()
+      : backend(new SnapshotBackend),
+        keys(new ScriptedKeys(std::unique_ptr<Backend>(backend))),
+        p(std::unique_ptr<Backend>(keys)),
+        game(p) {
+    p.SetGraphicsMode();
+  }
   // The screen as it stood during busy wait `n`.
   Platform& Shot(std::size_t n) {
     shown.screen = backend->shots.at(n);
@@ -28,6 +36,7 @@ class BannerTest : public ::testing::Test {
   }
 
   SnapshotBackend* backend;
+  ScriptedKeys* keys;
   Platform p;
   Game game;
   Platform shown{std::make_unique<HeadlessBackend>()};
@@ -76,10 +85,10 @@ INSTANTIATE_TEST_SUITE_P(Lengths, BannerColumnTest,
                                            BannerCase{"Congratilations!", 12}));
 
 TEST_F(BannerTest, BannerReadsNoKeys) {
-  backend->QueueKey("\r");
+  keys->QueueKey("\r");
   ShowBanner(game, "Level 3");
   EXPECT_EQ(backend->polls, 0);
-  EXPECT_EQ(backend->Remaining(), 1);
+  EXPECT_EQ(keys->Remaining(), 1);
 }
 
 struct PauseCase {
@@ -93,14 +102,14 @@ class PauseKeysTest : public BannerTest, public ::testing::WithParamInterface<Pa
 
 TEST_P(PauseKeysTest, OnlyEnterResumes) {
   const PauseCase c = GetParam();
-  for (const std::string& key : c.keys) backend->QueueKey(key);
-  backend->QueueKey("x");  // beyond the Enter: left for the game
+  for (const std::string& key : c.keys) keys->QueueKey(key);
+  keys->QueueKey("x");  // beyond the Enter: left for the game
   game.PressedKey = "P";
   PauseGame(game);
   EXPECT_EQ(backend->polls, static_cast<std::int64_t>(c.keys.size()));
   EXPECT_EQ(game.PauseKey, "\r");
   EXPECT_EQ(game.PressedKey, "P");
-  EXPECT_EQ(backend->Remaining(), 1);
+  EXPECT_EQ(keys->Remaining(), 1);
   ASSERT_EQ(backend->shots.size(), 1u);
   EXPECT_TRUE(ShowsText(Shot(0), 10, 17, "Paused", 255));
   EXPECT_EQ(RowText(p, 10), std::string(40, ' '));
@@ -110,7 +119,7 @@ INSTANTIATE_TEST_SUITE_P(
     Keys, PauseKeysTest,
     ::testing::Values(PauseCase{"EnterTypedDuringTheBanner", {"\r"}},
                       PauseCase{"EscAndPauseKeysIgnored", {"\x1b", "P", "p", "D", "d", "\r"}},
-                      PauseCase{"ArrowsAndSpaceIgnored", {std::string{'\0', 'P'}, std::string{'\0', 'H'}, " ", "\r"}},
+                      PauseCase{"ArrowsAndSpaceIgnored", {std::string(keys::kDown), std::string(keys::kUp), " ", "\r"}},
                       PauseCase{"EmptyPollsIgnored", {"", "", "", "\r"}}),
     [](const auto& info) { return info.param.name; });
 
@@ -130,8 +139,8 @@ class PauseBlinkTest : public BannerTest, public ::testing::WithParamInterface<B
 TEST_P(PauseBlinkTest, BannerEveryFiveHundredPollsCountCarriedOver) {
   const BlinkCase c = GetParam();
   game.BlinkPolls = c.blinkPollsBefore;
-  backend->QueueWait(c.emptyPolls);
-  backend->QueueKey("\r");
+  keys->QueueWait(c.emptyPolls);
+  keys->QueueKey("\r");
   PauseGame(game);
   EXPECT_EQ(backend->shots.size(), c.banners);
   EXPECT_EQ(game.BlinkPolls, c.blinkPollsAfter);
@@ -157,10 +166,11 @@ TEST(PauseKeyPolls, ThePauseLoopPollsAsKeyPollsAndThePassAfterItAsAPass) {
     std::vector<PollKind> kinds;
   };
   auto* backend = new KindsBackend;
-  backend->QueueWait(600);
-  backend->QueueKey("\r");
-  backend->QueueKey("p");
-  Platform p{std::unique_ptr<Backend>(backend)};
+  auto* keys = new ScriptedKeys(std::unique_ptr<Backend>(backend));
+  keys->QueueWait(600);
+  keys->QueueKey("\r");
+  keys->QueueKey("p");
+  Platform p{std::unique_ptr<Backend>(keys)};
   p.SetGraphicsMode();
   Game game(p);
   PauseGame(game);

@@ -6,11 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "app/scripted_keys.h"
 #include "core/screens.h"
 #include "platform/headless_backend.h"
 #include "support/snapshot_backend.h"
 #include "support/text_cells.h"
 #include "support/waves_support.h"
+#include "platform/keys.h"
 
 namespace vordix {
 namespace {
@@ -21,7 +23,11 @@ using testing::SolidBlock;
 
 class LegendTest : public ::testing::Test {
  protected:
-  LegendTest() : backend(new SnapshotBackend), p(std::unique_ptr<Backend>(backend)), game(p) {
+  LegendTest()
+      : backend(new SnapshotBackend),
+        keys(new ScriptedKeys(std::unique_ptr<Backend>(backend))),
+        p(std::unique_ptr<Backend>(keys)),
+        game(p) {
     p.SetGraphicsMode();
     for (int i = 1; i <= 7; ++i) game.ShipImage[i] = SolidBlock(i == 7 ? 17 : 15, 21, static_cast<std::uint8_t>(100 + i));
     for (int i = 1; i <= 5; ++i) game.BonusImage[i] = SolidBlock(10, 10, static_cast<std::uint8_t>(200 + i));
@@ -43,6 +49,7 @@ class LegendTest : public ::testing::Test {
   }
 
   SnapshotBackend* backend;
+  ScriptedKeys* keys;
   Platform p;
   Game game;
   Platform shown{std::make_unique<HeadlessBackend>()};
@@ -101,13 +108,13 @@ TEST_F(LegendTest, LeavesTheScreenClearedAndColour42) {
 }
 
 TEST_F(LegendTest, KeysTypedMeanwhileStayForThePasses) {
-  backend->QueueKey(std::string{'\0', 'M'});
-  backend->QueueKey(" ");
-  backend->QueueKey("\x1b");
+  keys->QueueKey(std::string(keys::kRight));
+  keys->QueueKey(" ");
+  keys->QueueKey("\x1b");
   ShowLegend(game);
   EXPECT_EQ(backend->polls, 0);
-  EXPECT_EQ(backend->Remaining(), 3);
-  EXPECT_EQ(p.PollKey(), std::string({'\0', 'M'}));
+  EXPECT_EQ(keys->Remaining(), 3);
+  EXPECT_EQ(p.PollKey(), std::string(keys::kRight));
 }
 
 }  // namespace

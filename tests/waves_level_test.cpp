@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/scripted_keys.h"
 #include "core/game.h"
 #include "support/test_game.h"
 #include "support/waves_support.h"
@@ -31,7 +32,9 @@ class LevelTest : public ::testing::Test {
   LevelTest() {
     auto owned = std::make_unique<testing::BannerBackend>();
     backend = owned.get();
-    platform = std::make_unique<Platform>(std::move(owned));
+    auto scripted = std::make_unique<ScriptedKeys>(std::move(owned));
+    keys = scripted.get();
+    platform = std::make_unique<Platform>(std::move(scripted));
     platform->SetGraphicsMode();
     platform->directory = dir.path();
     game = std::make_unique<Game>(*platform);
@@ -58,6 +61,7 @@ class LevelTest : public ::testing::Test {
 
   testing::TempDir dir;
   testing::BannerBackend* backend;
+  ScriptedKeys* keys;
   std::unique_ptr<Platform> platform;
   std::unique_ptr<Game> game;
 };
@@ -145,9 +149,9 @@ TEST_F(LevelTest, ClearingTheFinalLevelWinsAndEndsInTheHallOfFame) {
     game->LevelKills = kills;
     game->Points = 1234;
     // The name for "Ekle", then the key that closes "Goster".
-    backend->QueueText("Ace");
-    backend->QueueKey("\r");
-    backend->QueueKey("\r");
+    keys->QueueText("Ace");
+    keys->QueueKey("\r");
+    keys->QueueKey("\r");
     CheckLevelWithDraw(30);  // kind 6 may not enter after the win
     EXPECT_EQ(game->GameOver, 1);
     EXPECT_EQ(backend->banners, std::vector<std::string>{"Congratilations!"});
@@ -155,7 +159,7 @@ TEST_F(LevelTest, ClearingTheFinalLevelWinsAndEndsInTheHallOfFame) {
     ASSERT_EQ(lines.size(), 20u);
     EXPECT_EQ(lines[0], "Ace\r");
     EXPECT_EQ(lines[10], " 1234 \r");
-    EXPECT_EQ(backend->Remaining(), 0);  // the table waited for its key
+    EXPECT_EQ(keys->Remaining(), 0);  // the table waited for its key
     EXPECT_EQ(EnemiesPresent(), 0);
   }
 }

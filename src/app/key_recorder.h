@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/headless_backend.h"
+#include "app/key_script.h"
 
 namespace vordix {
 

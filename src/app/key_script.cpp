@@ -7,8 +7,9 @@
 #include <sstream>
 #include <system_error>
 
-#include "app/code_page.h"
+#include "platform/code_page.h"
 #include "platform/decimal.h"
+#include "platform/keys.h"
 
 namespace vordix {
 namespace {
@@ -18,14 +19,10 @@ struct NamedKey {
   std::string_view key;
 };
 
-constexpr std::string_view kUpKey{"\0H", 2};
-constexpr std::string_view kDownKey{"\0P", 2};
-constexpr std::string_view kLeftKey{"\0K", 2};
-constexpr std::string_view kRightKey{"\0M", 2};
-
 constexpr NamedKey kNamedKeys[] = {
-    {"Enter", "\r"}, {"Esc", "\x1b"},  {"Space", " "},      {"Backspace", "\b"},  {"Tab", "\t"},
-    {"Up", kUpKey},  {"Down", kDownKey}, {"Left", kLeftKey}, {"Right", kRightKey},
+    {"Enter", keys::kEnter}, {"Esc", keys::kEsc},   {"Space", keys::kSpace}, {"Backspace", keys::kBackspace},
+    {"Tab", keys::kTab},     {"Up", keys::kUp},     {"Down", keys::kDown},   {"Left", keys::kLeft},
+    {"Right", keys::kRight},
 };
 
 // A count of 1 or more, decimal digits only.

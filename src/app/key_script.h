@@ -9,15 +9,23 @@
 //   Right 5                a key line may end with a repeat count
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "platform/headless_backend.h"
 
 namespace vordix {
+
+// One entry of a key script: a key given `count` times, or `count` polls
+// that read no key.
+struct ScriptEntry {
+  bool wait = false;
+  std::string key;
+  std::int64_t count = 1;  // up to 9223372036854775807 on every machine
+};
 
 struct KeyScript {
   std::optional<float> seed;

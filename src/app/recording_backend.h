@@ -1,33 +1,44 @@
 // Records a session as a key script while another backend runs it: every
 // poll (keys and polls that read nothing), every key of line input, and the
-// seed that start-up used.
+// seed that start-up used. With a KeyRecorder the script also goes to its
+// file as it is played.
 #pragma once
 
 #include <memory>
+#include <optional>
 
+#include "app/key_recorder.h"
 #include "app/key_script.h"
-#include "platform/backend.h"
+#include "app/wrapped_backend.h"
 
 namespace vordix {
 
-class RecordingBackend : public Backend {
+class RecordingBackend : public WrappedBackend {
  public:
-  // `seed`: the fixed seed of the run, if any; otherwise the first clock
-  // reading (which start-up hands to the random generator) is recorded.
-  RecordingBackend(std::unique_ptr<Backend> inner, std::optional<float> seed);
+  // `seed`: the fixed seed of the run, if any; otherwise the platform's
+  // fixed seed, or else the first clock reading (which start-up hands to the
+  // random generator), is recorded.
+  RecordingBackend(std::unique_ptr<Backend> inner, std::optional<float> seed,
+                   std::unique_ptr<KeyRecorder> live = nullptr);
 
   std::string PollKey(Platform& platform) override;
   std::string WaitKey(Platform& platform) override;
   void BusyWait(Platform& platform, long steps) override;
   void PlayNote(Platform& platform, const Note& note) override;
   float SecondsSinceMidnight(Platform& platform) override;
+  void Flush(Platform& platform) override;
 
-  Backend& inner() { return *inner_; }
   const KeyScript& script() const { return script_; }
 
  private:
-  std::unique_ptr<Backend> inner_;
+  void Record(const std::string& key);
+  void NoteSeed(float seed);
+  // Runs a service of the inner backend; when it ends the program (the
+  // window closed, the script used up) the file is completed first.
+  template <typename Service>
+  auto Completing(Service service) -> decltype(service());
   KeyScript script_;
+  std::unique_ptr<KeyRecorder> live_;
 };
 
 }  // namespace vordix

@@ -3,18 +3,22 @@
 #include <exception>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <optional>
 
 #include "app/game_directory.h"
-#include "app/key_script.h"
-#include "app/png_writer.h"
-#include "app/recording_backend.h"
+#include "app/key_recorder.h"
+#include "app/scripted_keys.h"
+#include "app/sound_log.h"
 #include "app/state_dump.h"
+#include "app/sticky_settings.h"
 #include "core/game.h"
-#include "core/main_loop.h"
+#include "game/main_loop.h"
 #include "platform/error_screen.h"
 #include "platform/headless_backend.h"
+#include "platform/pictures_folder.h"
 #include "platform/platform.h"
+#include "platform/png_writer.h"
 
 namespace vordix {
 namespace {
@@ -53,7 +57,8 @@ bool WriteOutputs(const Options& options, Game& game, const RecordingBackend* re
     errors << "vordix: " << error << '\n';
     written = false;
   }
-  if (recorder != nullptr && options.recordFile &&
+  // A window's recording is written as it is played.
+  if (recorder != nullptr && options.headless && options.recordFile &&
       !WriteFile(*options.recordFile, FormatKeyScript(recorder->script()), error)) {
     errors << "vordix: " << error << '\n';
     written = false;
@@ -62,6 +67,50 @@ bool WriteOutputs(const Options& options, Game& game, const RecordingBackend* re
 }
 
 }  // namespace
+
+WindowSettings WindowSettingsOf(const Options& options) {
+  WindowSettings settings;
+  settings.scale = options.scale;
+  settings.integerScale = options.integerScale;
+  settings.fullscreen = options.fullscreen;
+  if (options.passesPerSecond > 0) settings.passesPerSecond = options.passesPerSecond;
+  if (options.stepNanoseconds > 0) settings.stepNanoseconds = options.stepNanoseconds;
+  if (options.volume >= 0) settings.volume = options.volume;
+  settings.keyboard = !options.keysFile;
+  return settings;
+}
+
+std::unique_ptr<Backend> MakeRunBackend(const Options& options, const KeyScript& script, const WindowMaker& window,
+                                        std::ostream* soundLog, RecordingBackend** recorder, std::string& error) {
+  std::unique_ptr<Backend> backend;
+  if (options.headless) {
+    backend = std::make_unique<HeadlessBackend>();
+  } else {
+    error = "this build has no window; run it with --headless";
+    WindowSettings settings = WindowSettingsOf(options);
+    // A key script plays the same whatever the player's settings.
+    if (!options.keysFile) ApplyStickySettings(options, settings, std::cerr);
+    settings.screenshotFolder = ScreenshotFolder(ThisProcessPicturesSettings());
+    if (window) backend = window(settings, error);
+    if (!backend) return nullptr;
+  }
+  // Headless, the keys always come from the script (none: the first poll
+  // ends the run).
+  if (options.headless || options.keysFile) backend = std::make_unique<ScriptedKeys>(std::move(backend), script.entries);
+  if (soundLog != nullptr) backend = std::make_unique<SoundLog>(std::move(backend), *soundLog);
+  if (options.recordFile) {
+    const std::optional<float> seed = options.seed ? options.seed : script.seed;
+    std::unique_ptr<KeyRecorder> live;
+    if (!options.headless) {
+      live = std::make_unique<KeyRecorder>(*options.recordFile, error);
+      if (!live->Open()) return nullptr;
+    }
+    auto recording = std::make_unique<RecordingBackend>(std::move(backend), seed, std::move(live));
+    if (recorder != nullptr) *recorder = recording.get();
+    backend = std::move(recording);
+  }
+  return backend;
+}
 
 int RunFromOptions(const Options& given, const WindowMaker& window, std::ostream& errors) {
   Options options = given;
@@ -85,32 +134,20 @@ int RunFromOptions(const Options& given, const WindowMaker& window, std::ostream
   const std::optional<float> seed = options.seed ? options.seed : script.seed;
 
   std::ofstream soundLog;
-  std::unique_ptr<Backend> backend;
-  if (options.headless) {
-    auto headless = std::make_unique<HeadlessBackend>(std::move(script.entries));
-    if (options.soundLogFile) {
-      soundLog.open(*options.soundLogFile, std::ios::binary | std::ios::app);
-      if (!soundLog) {
-        errors << "vordix: cannot open the sound log " << *options.soundLogFile << '\n';
-        return 2;
-      }
-      headless->soundLog = &soundLog;
-    }
-    backend = std::move(headless);
-  } else {
-    std::string error = "this build has no window; run it with --headless";
-    if (window) backend = window(options, error);
-    if (!backend) {
-      errors << "vordix: " << error << '\n';
-      return 1;
+  if (options.soundLogFile) {
+    soundLog.open(*options.soundLogFile, std::ios::binary | std::ios::app);
+    if (!soundLog) {
+      errors << "vordix: cannot open the sound log " << *options.soundLogFile << '\n';
+      return 2;
     }
   }
-
   RecordingBackend* recorder = nullptr;
-  if (options.headless && options.recordFile) {
-    auto recording = std::make_unique<RecordingBackend>(std::move(backend), seed);
-    recorder = recording.get();
-    backend = std::move(recording);
+  std::string error;
+  std::unique_ptr<Backend> backend =
+      MakeRunBackend(options, script, window, soundLog.is_open() ? &soundLog : nullptr, &recorder, error);
+  if (!backend) {
+    errors << "vordix: " << error << '\n';
+    return 1;
   }
 
   Platform platform(std::move(backend));

@@ -10,6 +10,7 @@
 #include <system_error>
 
 #include "platform/decimal.h"
+#include "platform/window_settings.h"
 
 namespace vordix {
 
@@ -155,9 +156,7 @@ std::string Joined(const std::vector<std::string>& keys) {
 
 }  // namespace
 
-std::array<std::vector<std::string>, kBindableKeys> PlayerSettings::DefaultKeys() {
-  return {{{"Up", "Keypad 8"}, {"Down", "Keypad 2"}, {"Left", "Keypad 4"}, {"Right", "Keypad 6"}, {"Space"}, {}}};
-}
+std::array<std::vector<std::string>, kBindableKeys> PlayerSettings::DefaultKeys() { return DefaultKeyBindings(); }
 
 bool KnownKeyName(std::string_view name, std::string& canonical) {
   for (const char* known : kKeyNames) {

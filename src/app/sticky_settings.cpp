@@ -50,4 +50,26 @@ void StickySettings::Changed(const PlayerSettings& now) {
   stored_ = next;
 }
 
+void ApplyStickySettings(const Options& options, WindowSettings& settings, std::ostream& errors) {
+  auto sticky = std::make_shared<StickySettings>(ThisProcessSettingsPath(), errors);
+  const PlayerSettings run = sticky->ForRun(options);
+  settings.scale = run.scale;
+  settings.integerScale = run.integerScale;
+  settings.fullscreen = run.fullscreen;
+  settings.passesPerSecond = run.speed;
+  settings.volume = run.volume;
+  settings.mute = run.mute;
+  settings.keyRepeatDelay = run.keyRepeatDelay;
+  settings.keyRepeatRate = run.keyRepeatRate;
+  for (std::size_t k = 0; k < settings.keyBindings.size(); ++k) settings.keyBindings[k] = run.keys[k];
+  settings.choicesChanged = [sticky, run](const WindowChoices& choices) {
+    PlayerSettings now = run;
+    now.fullscreen = choices.fullscreen;
+    now.scale = choices.scale;
+    now.volume = choices.volume;
+    now.mute = choices.mute;
+    sticky->Changed(now);
+  };
+}
+
 }  // namespace vordix

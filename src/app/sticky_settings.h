@@ -9,6 +9,7 @@
 
 #include "app/options.h"
 #include "app/settings_file.h"
+#include "platform/window_settings.h"
 
 namespace vordix {
 
@@ -36,5 +37,10 @@ class StickySettings {
   bool damaged_ = false;
   bool told_ = false;  // a file that cannot be written is reported once
 };
+
+// A window run's settings from the player's settings file
+// ($XDG_CONFIG_HOME/vordix/settings), the command line's options on top; the
+// player's changes in the window are written back.
+void ApplyStickySettings(const Options& options, WindowSettings& settings, std::ostream& errors);
 
 }  // namespace vordix

@@ -13,7 +13,6 @@
 #include "app/options.h"
 #include "app/recording_backend.h"
 #include "app/run.h"
-#include "platform/sdl/pace.h"
 #include "platform/web/web_backend.h"
 #include "platform/web/web_page.h"
 
@@ -35,21 +34,12 @@ class PageRecording : public RecordingBackend {
   }
 };
 
-std::unique_ptr<Backend> MakeWebBackend(const Options& options, std::string& error) {
+// The page always records. The key script, if any, is played into the
+// recording by the run (the seed is the run's: fixed, or the clock's first
+// reading).
+std::unique_ptr<Backend> MakeWebBackend(const WindowSettings& settings, std::string& error) {
   error.clear();
-  WebSettings settings;
-  settings.passesPerSecond = options.passesPerSecond > 0 ? options.passesPerSecond : kDefaultPassesPerSecond;
-  settings.stepNanoseconds = options.stepNanoseconds > 0 ? options.stepNanoseconds : kDefaultStepNanoseconds;
-  settings.volume = options.volume >= 0 ? options.volume : kDefaultVolume;
-  std::optional<float> seed = options.seed;
-  if (options.keysFile) {
-    std::optional<KeyScript> script = LoadKeyScript(*options.keysFile, error);
-    if (!script) return nullptr;
-    settings.replay = std::move(script->entries);
-    if (!seed) seed = script->seed;
-  }
-  // Without a fixed seed the recording takes the clock's first reading.
-  auto backend = std::make_unique<PageRecording>(std::make_unique<WebBackend>(settings), seed);
+  auto backend = std::make_unique<PageRecording>(std::make_unique<WebBackend>(settings), std::nullopt);
   recording = backend.get();
   return backend;
 }

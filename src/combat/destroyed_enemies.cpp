@@ -1,5 +1,4 @@
 #include "combat/combat_steps.h"
-#include "core/screens.h"
 #include "halloffame/hall_of_fame.h"
 #include "sound/play_effect.h"
 
@@ -29,10 +28,7 @@ void RemoveDestroyedEnemies(Game& game) {
 
 void CheckPlayerDeath(Game& game) {
   if (!(game.ShipLife[kPlayer] <= 0)) return;
-  ShowBanner(game, "Game Over!");
-  HallOfFame(game, "Ekle");
-  HallOfFame(game, "Goster");
-  game.GameOver = 1;
+  EndGame(game, "Game Over!");
 }
 
 }  // namespace vordix

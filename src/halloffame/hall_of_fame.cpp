@@ -6,6 +6,7 @@
 #include <string>
 #include <utility>
 
+#include "core/screens.h"
 #include "halloffame/high_score_table.h"
 #include "halloffame/name_entry.h"
 
@@ -62,6 +63,13 @@ void HallOfFame(Game& game, std::string_view command) {
   } else if (command == "Ekle") {
     AddScore(game);
   }
+}
+
+void EndGame(Game& game, std::string_view banner) {
+  ShowBanner(game, banner);
+  HallOfFame(game, "Ekle");
+  HallOfFame(game, "Goster");
+  game.GameOver = 1;
 }
 
 }  // namespace vordix

@@ -11,4 +11,8 @@ namespace vordix {
 // does nothing.
 void HallOfFame(Game& game, std::string_view command);
 
+// The end of a game, lost or won: the banner, the score offered to the
+// table, the table shown, and GameOver set.
+void EndGame(Game& game, std::string_view banner);
+
 }  // namespace vordix

@@ -17,6 +17,21 @@ using picture::DecoderState;
 using picture::ImageEnd;
 using picture::ImageLayout;
 
+// Clock reads allowed while waiting for the next frame: enough for any real
+// clock to move on, a bound for one that never does.
+constexpr long kMostClockReads = 1L << 24;
+
+// A later frame of a picture is shown only after the clock has moved past
+// the delay (or past midnight back to 0).
+void WaitForFrame(Platform& platform, float delay) {
+  const float start = platform.SecondsSinceMidnight();
+  const float until = start + delay;
+  for (long reads = 0; reads < kMostClockReads; ++reads) {
+    const float now = platform.SecondsSinceMidnight();
+    if (now > until || now < start) return;
+  }
+}
+
 // The bytes of the open file and a read position that never passes its end.
 class ByteReader {
  public:
@@ -79,7 +94,8 @@ bool SkipExtension(ByteReader& in) {
 
 // One image: descriptor, local colour table, code size, data. False when the
 // picture ends with it.
-bool ReadImage(Platform& platform, ByteReader& in, ColourTable& table, DecoderState& state, bool& started) {
+bool ReadImage(Platform& platform, ByteReader& in, ColourTable& table, DecoderState& state, bool& started,
+               float delay) {
   const auto descriptor = in.Take(9);
   if (descriptor.empty()) return false;
   ImageLayout layout;
@@ -99,7 +115,10 @@ bool ReadImage(Platform& platform, ByteReader& in, ColourTable& table, DecoderSt
     started = true;
   }
   if (table.read) platform.LoadPalette(table.entries, table.rgb.data());
-  return picture::DecodeImage(platform, state, layout, in.bytes(), in.position()) == ImageEnd::kDone;
+  const ImageEnd end = picture::DecodeImage(platform.screen, state, layout, in.bytes(), in.position(),
+                                            [&platform, delay] { WaitForFrame(platform, delay); });
+  if (end == ImageEnd::kNoEnd) FatalError("Illegal function call");
+  return end == ImageEnd::kDone;
 }
 
 }  // namespace
@@ -126,7 +145,6 @@ void ShowPicture(Platform& platform, std::span<const std::uint8_t> bytes, float 
   if ((screen[4] & 0x80) != 0 && !ReadColourTable(in, screen[4], table)) return;
 
   auto state = std::make_unique<DecoderState>();
-  state->delay = delay;
   bool started = false;
   while (!in.AtEnd()) {
     int type = 0;
@@ -136,7 +154,7 @@ void ShowPicture(Platform& platform, std::span<const std::uint8_t> bytes, float 
     if (type == 0x21) {
       if (!SkipExtension(in)) break;
     } else if (type == 0x2C) {
-      if (!ReadImage(platform, in, table, *state, started)) break;
+      if (!ReadImage(platform, in, table, *state, started, delay)) break;
     } else {
       platform.PrintText("Unknown GIF extension type.");
       break;

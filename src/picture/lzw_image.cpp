@@ -9,9 +9,6 @@ namespace {
 
 // Far beyond any x an image can reach, yet safe to subtract from.
 constexpr std::int64_t kEndlessRow = std::int64_t{1} << 62;
-// Clock reads allowed while waiting for the next frame: enough for any real
-// clock to move on, a bound for one that never does.
-constexpr long kMostClockReads = 1L << 24;
 constexpr std::int64_t kScreenSize = kScreenWidth * kScreenHeight;
 
 // The drawing position of an image and the rules that move it on. Values off
@@ -127,7 +124,8 @@ class CodeReader {
   CodeReader(std::span<const std::uint8_t> file, std::size_t position)
       : data_(file.data()), size_(file.size()), position_(std::min(position, file.size())), blockEnd_(position_) {}
 
-  // False when the file ends before the code is complete.
+  // False when the file ends before the code is complete, or the end code is
+  // missing (NoEnd()).
   bool Read(int width, std::uint32_t mask, int& code) {
     // Two bytes at once while the sub-block has them: the same bytes are
     // taken from the same sub-block as one at a time, only sooner.
@@ -154,13 +152,17 @@ class CodeReader {
   // Just after the sub-block in hand: where the file goes on after an end
   // code, whatever that sub-block still held.
   std::size_t EndOfSubBlock() const { return blockEnd_; }
+  bool NoEnd() const { return noEnd_; }
 
  private:
   [[gnu::always_inline]] bool NextSubBlock() {
     if (position_ >= size_) return false;
     const std::size_t length = data_[position_++];
     // An empty sub-block where data is needed: the end code is missing.
-    if (length == 0) FatalError("Illegal function call");
+    if (length == 0) {
+      noEnd_ = true;
+      return false;
+    }
     blockEnd_ = position_ + std::min(length, size_ - position_);
     return true;
   }
@@ -171,21 +173,16 @@ class CodeReader {
   std::size_t blockEnd_;
   std::uint32_t value_ = 0;
   int bits_ = 0;
+  bool noEnd_ = false;
 };
 
-// A later frame starts only after the clock has moved past the delay (or
-// past midnight back to 0).
-void StartFrame(Platform& platform, DecoderState& state) {
+// The first frame starts at once, a later one when the caller says so.
+void StartFrame(DecoderState& state, const FrameWait& waitForFrame) {
   if (!state.frameStarted) {
     state.frameStarted = true;
     return;
   }
-  const float start = platform.SecondsSinceMidnight();
-  const float until = start + state.delay;
-  for (long reads = 0; reads < kMostClockReads; ++reads) {
-    const float now = platform.SecondsSinceMidnight();
-    if (now > until || now < start) return;
-  }
+  waitForFrame();
 }
 
 // Writes the string of `code` (whose chain is known to be `length` long)
@@ -204,8 +201,8 @@ constexpr int kShortestCopy = 8;
 
 }  // namespace
 
-ImageEnd DecodeImage(Platform& platform, DecoderState& state, const ImageLayout& layout,
-                     std::span<const std::uint8_t> file, std::size_t& position) {
+ImageEnd DecodeImage(ScreenSpan screenSpan, DecoderState& state, const ImageLayout& layout,
+                     std::span<const std::uint8_t> file, std::size_t& position, const FrameWait& waitForFrame) {
   const int m = layout.minimumCodeSize;
   const int clearCode = 1 << m;
   const int endCode = clearCode + 1;
@@ -217,7 +214,7 @@ ImageEnd DecodeImage(Platform& platform, DecoderState& state, const ImageLayout&
   TableEntry* const table = state.table.data();
   std::uint8_t* const run = state.run.data();
   std::int32_t* const where = state.where.data();
-  std::uint8_t* const screen = platform.screen.data();
+  std::uint8_t* const screen = screenSpan.data();
   // Where the previous code's string was drawn straight into the screen.
   std::int64_t lastStart = -1;
   std::int64_t lastEnd = -1;
@@ -231,7 +228,7 @@ ImageEnd DecodeImage(Platform& platform, DecoderState& state, const ImageLayout&
   table[endCode].length = 0;
 
   CodeReader reader(file, position);
-  Cursor cursor(platform.screen.data(), layout);
+  Cursor cursor(screen, layout);
   int previous = state.previous;
   int firstValue = state.firstValue;
 
@@ -257,7 +254,7 @@ ImageEnd DecodeImage(Platform& platform, DecoderState& state, const ImageLayout&
       }
       previous = firstValue = code;
       lastStart = -1;
-      if (cursor.AtOrigin()) StartFrame(platform, state);
+      if (cursor.AtOrigin()) StartFrame(state, waitForFrame);
       const auto value = static_cast<std::uint8_t>(code);
       cursor.Draw(&value, 1);
       continue;
@@ -352,6 +349,7 @@ ImageEnd DecodeImage(Platform& platform, DecoderState& state, const ImageLayout&
   }
   state.previous = previous;
   state.firstValue = firstValue;
+  if (reader.NoEnd()) return ImageEnd::kNoEnd;
   if (result == ImageEnd::kDone) position = reader.EndOfSubBlock();
   return result;
 }

@@ -1,14 +1,19 @@
-// One image of a picture file: its LZW code stream drawn onto the screen.
+// One image of a picture file: its LZW code stream drawn into a 320x200
+// screen of the caller's.
 #pragma once
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <span>
 
 #include "platform/platform.h"
 
 namespace vordix::picture {
+
+// The screen an image is drawn into.
+using ScreenSpan = std::span<std::uint8_t, kScreenWidth * kScreenHeight>;
 
 // Where an image sits and how its rows are stored. The four numbers are
 // signed 16-bit values as the file holds them.
@@ -22,17 +27,16 @@ struct ImageLayout {
 };
 
 enum class ImageEnd {
-  kDone,  // end code seen: the block loop goes on after the sub-block in hand
-  kStop,  // the picture ends here (bad code, damaged or cut-off data)
+  kDone,     // end code seen: the block loop goes on after the sub-block in hand
+  kStop,     // the picture ends here (bad code, damaged or cut-off data)
+  kNoEnd,    // an empty sub-block where codes were still due: the end code is
+             // missing, a fatal "Illegal function call" for the game
 };
 
 constexpr int kTableSize = 4096;
 // The largest minimum code size whose clear and end codes fit the tables.
 constexpr int kLargestMinimumCodeSize = 11;
 
-// Everything that lasts from one image to the next within one picture: the
-// string table, the previous code and the first value of the latest string,
-// and whether a frame has been started at (0, 0).
 // One string of the table: the code of all but its last value, that last
 // value, and, for entries whose whole chain was made since the last clear
 // code from defined codes, its length and first value (length 0 otherwise).
@@ -45,6 +49,9 @@ struct TableEntry {
   std::uint8_t first = 0;
 };
 
+// Everything that lasts from one image to the next within one picture: the
+// string table, the previous code and the first value of the latest string,
+// and whether a frame has been started at (0, 0).
 struct DecoderState {
   std::array<TableEntry, kTableSize> table{};
   // Where an entry's string was drawn straight onto the screen in this image
@@ -55,13 +62,16 @@ struct DecoderState {
   int previous = 0;
   int firstValue = 0;
   bool frameStarted = false;
-  float delay = 0;
 };
 
+// Called when a later frame starts drawing at (0, 0): it returns when the
+// frame may be shown.
+using FrameWait = std::function<void()>;
+
 // Decodes the LZW data that starts at `position` (the first length byte after
-// the minimum code size) into the platform's screen. On kDone `position` is
-// just after the sub-block in which the end code was found.
-ImageEnd DecodeImage(Platform& platform, DecoderState& state, const ImageLayout& layout,
-                     std::span<const std::uint8_t> file, std::size_t& position);
+// the minimum code size) into `screen`. On kDone `position` is just after the
+// sub-block in which the end code was found.
+ImageEnd DecodeImage(ScreenSpan screen, DecoderState& state, const ImageLayout& layout,
+                     std::span<const std::uint8_t> file, std::size_t& position, const FrameWait& waitForFrame);
 
 }  // namespace vordix::picture

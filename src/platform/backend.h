@@ -43,6 +43,10 @@ class Backend {
   virtual void PlayNote(Platform& platform, const Note& note) = 0;
   // Seconds since midnight, changing 18.2 times a second.
   virtual float SecondsSinceMidnight(Platform& platform) = 0;
+  // Writes out whatever is held back (a recording's run of empty polls).
+  // A backend calls it on the platform's backend, wrappers and all, before
+  // the game stands still for long.
+  virtual void Flush(Platform&) {}
 };
 
 }  // namespace vordix

@@ -42,10 +42,7 @@ bool AnyEnemyPresent(const Game& game) {
 
 void CheckVictory(Game& game) {
   if (game.LevelKills >= kKillsPerLevel && game.Level == kFinalLevel && !AnyEnemyPresent(game)) {
-    ShowBanner(game, "Congratilations!");
-    HallOfFame(game, "Ekle");
-    HallOfFame(game, "Goster");
-    game.GameOver = 1;
+    EndGame(game, "Congratilations!");
   }
 }
 

@@ -79,7 +79,7 @@ expect_status 2 "an unwritable sound log"
 
 # The screenshot: a 320x200 PNG.
 run --headless --keys k.txt --screenshot shot.png
-if [ -f "$TESTS_DIR/../src/app/png_writer.cpp" ]; then
+if [ -f "$TESTS_DIR/../src/platform/png_writer.cpp" ]; then
   expect_status 0 "the screenshot"
   [ "$(head -c 8 shot.png | od -An -tx1 | tr -d ' ')" = "89504e470d0a1a0a" ] || fail "the screenshot is not a PNG"
   [ "$(head -c 24 shot.png | tail -c 8 | od -An -tx1 | tr -d ' ')" = "00000140000000c8" ] ||

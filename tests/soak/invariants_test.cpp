@@ -6,7 +6,7 @@
 #include <fstream>
 #include <functional>
 
-#include "core/main_loop.h"
+#include "game/main_loop.h"
 #include "soak/invariants.h"
 #include "support/test_game.h"
 

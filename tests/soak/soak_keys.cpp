@@ -1,4 +1,5 @@
 #include "soak/soak_keys.h"
+#include "platform/keys.h"
 
 #include <array>
 #include <cmath>
@@ -6,10 +7,10 @@
 namespace vordix::soak {
 namespace {
 
-const std::string kRight{'\0', 'M'};
-const std::string kLeft{'\0', 'K'};
-const std::string kUp{'\0', 'H'};
-const std::string kDown{'\0', 'P'};
+const std::string kRight(keys::kRight);
+const std::string kLeft(keys::kLeft);
+const std::string kUp(keys::kUp);
+const std::string kDown(keys::kDown);
 const std::array<std::string, 8> kMoves{kRight, kLeft, kUp, kDown, "6", "4", "8", "2"};
 const std::array<std::string, 4> kPauses{"P", "p", "D", "d"};
 // Keys that do nothing in play: letters, the scan-code characters on their
@@ -23,15 +24,14 @@ std::string SoakKeys::PollKey(Platform& platform) {
   if (Remaining() == 0 && pendingWaits_ == 0) QueueGameKey();
   if (Remaining() == 0 && pendingWaits_ > 0) {
     --pendingWaits_;
-    ++polls;
-    return {};
+    return WrappedBackend::PollKey(platform);
   }
-  return HeadlessBackend::PollKey(platform);
+  return ScriptedKeys::PollKey(platform);
 }
 
 std::string SoakKeys::WaitKey(Platform& platform) {
   if (Remaining() == 0) QueueName();
-  return HeadlessBackend::WaitKey(platform);
+  return ScriptedKeys::WaitKey(platform);
 }
 
 void SoakKeys::QueueGameKey() {

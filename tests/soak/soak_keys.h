@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/game.h"
+#include "app/scripted_keys.h"
 #include "platform/headless_backend.h"
 
 namespace vordix::soak {
@@ -35,16 +36,17 @@ struct KeyCounts {
   long namesTyped = 0;  // lines typed at the name prompt
 };
 
-// A headless backend that never runs out of keys: whenever its script is
+// Keys for a headless backend that never run out: whenever its script is
 // used up it queues more. Game keys (moves, fire, pause, Enter for the title,
 // the pause and the table, stray keys) come one entry at a time; the name
 // prompt gets a whole typed line ending with Enter. When it is attached to
 // the game it sometimes steers the ship under an enemy and fires, so that
 // games reach the later levels.
-class SoakKeys : public HeadlessBackend {
+class SoakKeys : public ScriptedKeys {
  public:
   // aimPerThousand: how many of a thousand game keys are played to win.
-  SoakKeys(std::uint64_t seed, int aimPerThousand) : dice_(seed), aimPerThousand_(aimPerThousand) {}
+  SoakKeys(std::uint64_t seed, int aimPerThousand)
+      : ScriptedKeys(std::make_unique<HeadlessBackend>()), dice_(seed), aimPerThousand_(aimPerThousand) {}
 
   void Attach(const Game* game) { game_ = game; }
   const KeyCounts& counts() const { return counts_; }

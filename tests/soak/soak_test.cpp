@@ -12,11 +12,12 @@
 #include <iostream>
 #include <memory>
 
-#include "core/main_loop.h"
+#include "game/main_loop.h"
 #include "core/screens.h"
 #include "picture/load_picture.h"
 #include "soak/invariants.h"
 #include "soak/soak_keys.h"
+#include "platform/headless_backend.h"
 #include "support/test_game.h"
 
 namespace vordix::soak {
@@ -113,7 +114,7 @@ TEST_P(Soak, InvariantsHoldAfterEveryPass) {
       do {
         RunPass(game);
         ++result.passes;
-        keys.notes.clear();
+        static_cast<HeadlessBackend&>(keys.inner()).notes.clear();
         const std::vector<std::string> broken = CheckPassState(game);
         ASSERT_TRUE(broken.empty()) << "seed " << seed << ", pass " << result.passes << ": " << broken.front() << " ("
                                     << broken.size() << " broken in all)\n"

@@ -9,7 +9,9 @@ namespace vordix::testing {
 TestGame::TestGame() {
   auto backend = std::make_unique<HeadlessBackend>();
   backend_ = backend.get();
-  platform_ = std::make_unique<Platform>(std::move(backend));
+  auto keys = std::make_unique<ScriptedKeys>(std::move(backend));
+  keys_ = keys.get();
+  platform_ = std::make_unique<Platform>(std::move(keys));
   platform_->SetGraphicsMode();
   game_ = std::make_unique<Game>(*platform_);
 }

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/scripted_keys.h"
 #include "core/game.h"
 #include "platform/headless_backend.h"
 #include "platform/platform.h"
@@ -19,11 +20,14 @@ class TestGame {
   Game& game() { return *game_; }
   Platform& platform() { return *platform_; }
   HeadlessBackend& backend() { return *backend_; }
+  // The keys the game reads, queued by the test.
+  ScriptedKeys& keys() { return *keys_; }
   // The music strings played so far, in order.
   std::vector<std::string> Music() const;
 
  private:
   HeadlessBackend* backend_;
+  ScriptedKeys* keys_;
   std::unique_ptr<Platform> platform_;
   std::unique_ptr<Game> game_;
 };

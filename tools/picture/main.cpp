@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "app/png_writer.h"
+#include "platform/png_writer.h"
 #include "art_file.h"
 #include "gif_writer.h"
 #include "picture/load_picture.h"

@@ -5,13 +5,13 @@
 #include <memory>
 #include <string>
 
-#include "app/options.h"
 #include "platform/backend.h"
+#include "platform/window_settings.h"
 
 namespace vordix {
 
 // Opens the window and the audio device. On failure (no display) returns
 // nothing and sets `error` to a one-line message.
-std::unique_ptr<Backend> MakeSdlBackend(const Options& options, std::string& error);
+std::unique_ptr<Backend> MakeSdlBackend(const WindowSettings& settings, std::string& error);
 
 }  // namespace vordix

@@ -4,14 +4,15 @@
 #include <optional>
 #include <string_view>
 
-#include "app/code_page.h"
+#include "platform/code_page.h"
 #include "platform/key_buffer.h"
+#include "platform/keys.h"
 
 namespace vordix {
 namespace {
 
-const std::string kDirectionKeys[4] = {std::string{'\0', 'H'}, std::string{'\0', 'P'}, std::string{'\0', 'K'},
-                                       std::string{'\0', 'M'}};
+const std::string kDirectionKeys[4] = {std::string(keys::kUp), std::string(keys::kDown), std::string(keys::kLeft),
+                                       std::string(keys::kRight)};
 
 // The stick counts as pushed beyond the first, released below the second.
 constexpr int kStickPress = 16000;
@@ -35,10 +36,10 @@ std::string KeyForKeyPress(SDL_Keycode key, Uint16 modifiers) {
     case SDLK_KP_4: return numLock ? std::string() : kDirectionKeys[2];
     case SDLK_KP_6: return numLock ? std::string() : kDirectionKeys[3];
     case SDLK_RETURN:
-    case SDLK_KP_ENTER: return "\r";
-    case SDLK_ESCAPE: return "\x1b";
-    case SDLK_BACKSPACE: return "\b";
-    case SDLK_TAB: return "\t";
+    case SDLK_KP_ENTER: return std::string(keys::kEnter);
+    case SDLK_ESCAPE: return std::string(keys::kEsc);
+    case SDLK_BACKSPACE: return std::string(keys::kBackspace);
+    case SDLK_TAB: return std::string(keys::kTab);
     default: return {};
   }
 }
@@ -120,7 +121,7 @@ WindowRequest SdlInput::Handle(const SDL_Event& event, KeyBuffer& keys) {
       const bool down = event.type == SDL_CONTROLLERBUTTONDOWN;
       switch (event.cbutton.button) {
         case SDL_CONTROLLER_BUTTON_A: if (down) keys.Push(" "); break;
-        case SDL_CONTROLLER_BUTTON_START: if (down) keys.Push("\r"); break;
+        case SDL_CONTROLLER_BUTTON_START: if (down) keys.Push(std::string(keys::kEnter)); break;
         case SDL_CONTROLLER_BUTTON_Y: if (down) keys.Push("P"); break;
         case SDL_CONTROLLER_BUTTON_DPAD_UP: Press(kUp, false, down, keys); break;
         case SDL_CONTROLLER_BUTTON_DPAD_DOWN: Press(kDown, false, down, keys); break;

@@ -10,6 +10,8 @@
 
 #include <SDL.h>
 
+#include "platform/window_settings.h"
+
 namespace vordix {
 
 class KeyBuffer;
@@ -39,9 +41,7 @@ struct InputSettings {
   // order of GameKey. The keypad's digits give digits with Num Lock on.
   std::array<std::vector<std::string>, kGameKeys> bindings = DefaultBindings();
 
-  static std::array<std::vector<std::string>, kGameKeys> DefaultBindings() {
-    return {{{"Up", "Keypad 8"}, {"Down", "Keypad 2"}, {"Left", "Keypad 4"}, {"Right", "Keypad 6"}, {"Space"}, {}}};
-  }
+  static std::array<std::vector<std::string>, kGameKeys> DefaultBindings() { return DefaultKeyBindings(); }
 };
 
 // The key of a key press, or "" when the press gives no key (printable
@@ -54,8 +54,8 @@ std::string KeysForText(const char* text);
 
 class SdlInput {
  public:
-  // `keyboard` false: key presses and controllers give no keys (a replay is
-  // playing); Esc then asks to close.
+  // `keyboard` false: key presses and controllers give no keys (a key
+  // script is playing); Esc then asks to close.
   explicit SdlInput(bool keyboard, const InputSettings& settings = InputSettings());
   ~SdlInput();
   SdlInput(const SdlInput&) = delete;

@@ -7,11 +7,10 @@
 #include <filesystem>
 #include <thread>
 
-#include "app/pictures_folder.h"
-#include "app/png_writer.h"
+#include "platform/pictures_folder.h"
 #include "platform/platform.h"
+#include "platform/png_writer.h"
 #include "platform/program_end.h"
-#include "platform/sdl/pace.h"
 #include "platform/sdl/speaker_wave.h"
 #include "platform/sdl/window_notes.h"
 
@@ -36,8 +35,8 @@ constexpr auto kNoteTime = std::chrono::milliseconds(1500);
 constexpr int kVolumeStep = 10;
 // While held, the window wakes this often to look at its events.
 constexpr int kHeldWakeMs = 100;
-// A replayed line of typing shows one key at a time, as if typed.
-constexpr auto kReplayTypingGap = std::chrono::milliseconds(120);
+// A line typed by a key script shows one key at a time, as if typed.
+constexpr auto kScriptedTypingGap = std::chrono::milliseconds(120);
 
 // Waits are capped at a year, far beyond any the game asks for, so that no
 // setting can overflow the clock.
@@ -66,31 +65,25 @@ SdlLibrary::SdlLibrary() { SDL_Init(0); }
 SdlLibrary::~SdlLibrary() { SDL_Quit(); }
 
 SdlWindowBackend::SdlWindowBackend(const WindowSettings& settings, std::string& error)
-    : replay_(settings.replay ? std::optional<std::deque<ScriptEntry>>(std::in_place, settings.replay->begin(),
-                                                                        settings.replay->end())
-                              : std::nullopt),
+    : keyboard_(settings.keyboard),
       stepSeconds_(settings.stepNanoseconds * 1e-9),
       pace_(ToDuration(1.0 / settings.passesPerSecond), ToDuration(1.0 / kKeyPollsPerSecond),
             ToDuration(1.0 / 60), Clock::now()) {
   screenshotFolder_ = settings.screenshotFolder;
-  choices_ = WindowChoices{settings.video.fullscreen, settings.video.scale, settings.volume, settings.mute};
+  choices_ = WindowChoices{settings.fullscreen, settings.scale, settings.volume, settings.mute};
   choicesChanged_ = settings.choicesChanged;
-  video_ = std::make_unique<SdlVideo>(settings.video, error);
+  video_ = std::make_unique<SdlVideo>(VideoSettings{settings.scale, settings.integerScale, settings.fullscreen}, error);
   if (!video_->Open()) return;
-  if (!settings.recordFile.empty()) {
-    recorder_ = std::make_unique<KeyRecorder>(settings.recordFile, error);
-    if (!recorder_->Open()) return;
-  }
-  input_ = std::make_unique<SdlInput>(!replay_.has_value(), settings.input);
+  InputSettings input;
+  input.repeatDelayMs = settings.keyRepeatDelay;
+  input.repeatPerSecond = settings.keyRepeatRate;
+  input.bindings = settings.keyBindings;
+  input_ = std::make_unique<SdlInput>(keyboard_, input);
   sizeSettles_ = Clock::now() + kSizeSettles;
   pace_.SetFramePeriod(ToDuration(video_->FramePeriod()));
   trace_.Period(video_->FramePeriod());
   pace_.Resume(Clock::now());
   lastClockRead_ = Clock::now();
-}
-
-SdlWindowBackend::~SdlWindowBackend() {
-  if (recorder_) recorder_->Flush();
 }
 
 bool SdlWindowBackend::Pump(Platform& platform) {
@@ -103,7 +96,7 @@ bool SdlWindowBackend::Pump(Platform& platform) {
 void SdlWindowBackend::Handle(Platform& platform, const SDL_Event& event) {
   const WindowRequest request = input_->Handle(event, platform.keyBuffer);
   switch (request) {
-    case WindowRequest::kClose: End();
+    case WindowRequest::kClose: EndProgram(0);
     case WindowRequest::kToggleFullscreen:
       video_->ToggleFullscreen();
       Choose(event, WindowRequest::kToggleFullscreen);
@@ -168,7 +161,7 @@ SdlWindowBackend::Clock::duration SdlWindowBackend::HoldWhileAway(Platform& plat
   if (!input_->Away()) return {};
   const Clock::time_point start = Clock::now();
   // What was played so far is on disk while the player is away.
-  if (recorder_) recorder_->Flush();
+  platform.backend().Flush(platform);
   auto overlay = std::make_unique<WindowOverlay>();
   DrawHeldOverlay(*overlay);
   video_->SetOverlay(overlay->data());
@@ -238,70 +231,29 @@ void SdlWindowBackend::WaitUntil(Platform& platform, Clock::time_point deadline)
 
 void SdlWindowBackend::ResumePasses() { pace_.Resume(Clock::now()); }
 
-void SdlWindowBackend::NoteSeed(const Platform& platform, std::optional<float> clockValue) {
-  if (seedNoted_) return;
-  // The game seeds with the first clock reading unless it was given a seed.
-  if (platform.fixedSeed) {
-    clockValue = platform.fixedSeed;
-  }
-  if (!clockValue) return;
-  seedNoted_ = true;
-  if (recorder_) recorder_->Seed(*clockValue);
-}
-
-void SdlWindowBackend::Record(const std::string& key) {
-  if (recorder_) recorder_->Poll(key);
-}
-
-void SdlWindowBackend::End() {
-  if (recorder_) recorder_->Flush();
-  EndProgram(0);
-}
-
 std::string SdlWindowBackend::PollKey(Platform& platform) { return Poll(platform, platform.pollKind()); }
 
 std::string SdlWindowBackend::Poll(Platform& platform, PollKind kind) {
-  NoteSeed(platform, std::nullopt);
   Hooks hooks(*this, platform);
   pace_.Poll(hooks, kind);
-  std::string key;
-  if (replay_) {
-    if (replay_->empty()) End();
-    ScriptEntry& entry = replay_->front();
-    if (!entry.wait) key = entry.key;
-    if (--entry.count <= 0) replay_->pop_front();
-  } else {
-    key = platform.keyBuffer.Pop();
-    if (!key.empty()) {
-      pace_.KeyRead();
-      trace_.Key();
-    }
+  std::string key = platform.keyBuffer.Pop();
+  if (!key.empty() && keyboard_) {
+    pace_.KeyRead();
+    trace_.Key();
   }
-  Record(key);
   return key;
 }
 
 std::string SdlWindowBackend::WaitKey(Platform& platform) {
-  NoteSeed(platform, std::nullopt);
-  std::string key;
-  if (replay_) {
-    while (!replay_->empty() && replay_->front().wait) replay_->pop_front();
-    if (replay_->empty()) End();
-    WaitUntil(platform, Clock::now() + kReplayTypingGap);
-    ScriptEntry& entry = replay_->front();
-    key = entry.key;
-    if (--entry.count <= 0) replay_->pop_front();
-  } else {
-    input_->SetTyping(true);
-    const Clock::time_point start = Clock::now();
-    while (platform.keyBuffer.Empty()) {
-      platform.ShowLineCursor((Clock::now() - start) / kCursorBlink % 2 == 0);
-      WaitUntil(platform, Clock::now() + kLongestSleep);
-    }
-    input_->SetTyping(false);
-    key = platform.keyBuffer.Pop();
+  if (!keyboard_) WaitUntil(platform, Clock::now() + kScriptedTypingGap);
+  input_->SetTyping(true);
+  const Clock::time_point start = Clock::now();
+  while (platform.keyBuffer.Empty()) {
+    platform.ShowLineCursor((Clock::now() - start) / kCursorBlink % 2 == 0);
+    WaitUntil(platform, Clock::now() + kLongestSleep);
   }
-  Record(key);
+  input_->SetTyping(false);
+  std::string key = platform.keyBuffer.Pop();
   ResumePasses();
   return key;
 }
@@ -327,9 +279,7 @@ float SdlWindowBackend::SecondsSinceMidnight(Platform& platform) {
   const Clock::time_point now = Clock::now();
   if (now - lastClockRead_ < kClockReadGap) WaitUntil(platform, now + kClockReadGap);
   lastClockRead_ = Clock::now();
-  const float value = LocalSecondsSinceMidnight();
-  NoteSeed(platform, value);
-  return value;
+  return LocalSecondsSinceMidnight();
 }
 
 void SdlWindowBackend::Screenshot(const Platform& platform) {

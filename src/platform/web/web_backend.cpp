@@ -8,6 +8,7 @@
 #include <ctime>
 
 #include "platform/platform.h"
+#include "platform/keys.h"
 #include "platform/program_end.h"
 #include "platform/web/web_keys.h"
 #include "platform/web/web_page.h"
@@ -29,8 +30,8 @@ constexpr double kMostLagMs = 50;
 // Reading the clock again within this time first sleeps it away: the game
 // polls the clock in a loop when it waits for it to change.
 constexpr double kClockReadGapMs = 1;
-// A replayed line of typing shows one key at a time, as if typed.
-constexpr double kReplayTypingGapMs = 120;
+// A line typed by a key script shows one key at a time, as if typed.
+constexpr double kScriptedTypingGapMs = 120;
 // Frames go to the canvas at most this often; the browser shows them at its
 // own refresh. A frame due within the slack goes out with the wake at hand,
 // so that the game wakes about once a frame rather than twice.
@@ -58,10 +59,8 @@ float LocalSecondsSinceMidnight() {
 
 }  // namespace
 
-WebBackend::WebBackend(const WebSettings& settings)
-    : replay_(settings.replay ? std::optional<std::deque<ScriptEntry>>(std::in_place, settings.replay->begin(),
-                                                                        settings.replay->end())
-                              : std::nullopt),
+WebBackend::WebBackend(const WindowSettings& settings)
+    : keyboard_(settings.keyboard),
       passPeriod_(Capped(1000.0 / settings.passesPerSecond)),
       stepMilliseconds_(settings.stepNanoseconds * 1e-6),
       volume_(std::clamp(settings.volume, 0, 100)) {
@@ -82,10 +81,10 @@ void WebBackend::Pump(Platform& platform) {
   for (int number = vordix_web_take_key(); number != -1; number = vordix_web_take_key()) {
     const std::string key = KeyOfQueuedNumber(number);
     if (key.empty()) continue;
-    if (!replay_) {
+    if (keyboard_) {
       platform.keyBuffer.Push(key);
-    } else if (key == "\x1b") {
-      // A replay takes no keys from the player, but Esc still ends it.
+    } else if (key == keys::kEsc) {
+      // A key script takes no keys from the player, but Esc still ends it.
       EndProgram(0);
     }
   }
@@ -130,27 +129,13 @@ std::string WebBackend::PollKey(Platform& platform) {
   }
   nextPass_ += passPeriod_;
   polls_ += 1;
-  if (!replay_) return platform.keyBuffer.Pop();
-  if (replay_->empty()) EndProgram(0);
-  ScriptEntry& entry = replay_->front();
-  std::string key = entry.wait ? std::string() : entry.key;
-  if (--entry.count <= 0) replay_->pop_front();
-  return key;
+  return platform.keyBuffer.Pop();
 }
 
 std::string WebBackend::WaitKey(Platform& platform) {
-  std::string key;
-  if (replay_) {
-    while (!replay_->empty() && replay_->front().wait) replay_->pop_front();
-    if (replay_->empty()) EndProgram(0);
-    WaitUntil(platform, Now() + kReplayTypingGapMs);
-    ScriptEntry& entry = replay_->front();
-    key = entry.key;
-    if (--entry.count <= 0) replay_->pop_front();
-  } else {
-    while (platform.keyBuffer.Empty()) WaitUntil(platform, Now() + kLongestSleepMs);
-    key = platform.keyBuffer.Pop();
-  }
+  if (!keyboard_) WaitUntil(platform, Now() + kScriptedTypingGapMs);
+  while (platform.keyBuffer.Empty()) WaitUntil(platform, Now() + kLongestSleepMs);
+  std::string key = platform.keyBuffer.Pop();
   ResumePasses();
   return key;
 }

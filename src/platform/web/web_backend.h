@@ -1,30 +1,21 @@
 // The game in a browser tab: the screen on a canvas, keys from the keyboard,
-// game pads and touch buttons (or from a replayed script), the speaker as a
+// game pads and touch buttons (or, while a key script plays, only those
+// the script puts in the key buffer), the speaker as a
 // square wave through the page's audio, and the game's passes and waits
 // turned into real time. Every wait hands the tab back to the browser
 // (the game's blocking loop is suspended and resumed); nothing spins.
 #pragma once
 
-#include <deque>
-#include <optional>
 #include <string>
-#include <vector>
 
 #include "platform/backend.h"
-#include "platform/headless_backend.h"
+#include "platform/window_settings.h"
 
 namespace vordix {
 
-struct WebSettings {
-  double passesPerSecond = 500;
-  double stepNanoseconds = 3000;
-  int volume = 50;
-  std::optional<std::vector<ScriptEntry>> replay;  // keys from a script instead
-};
-
 class WebBackend : public Backend {
  public:
-  explicit WebBackend(const WebSettings& settings);
+  explicit WebBackend(const WindowSettings& settings);
 
   std::string PollKey(Platform& platform) override;
   std::string WaitKey(Platform& platform) override;
@@ -43,7 +34,7 @@ class WebBackend : public Backend {
   void WaitUntil(Platform& platform, double deadline);
   void ResumePasses();
 
-  std::optional<std::deque<ScriptEntry>> replay_;
+  bool keyboard_;
   double passPeriod_;
   double stepMilliseconds_;
   int volume_;

@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "app/code_page.h"
+#include "platform/code_page.h"
 
 namespace vordix {
 

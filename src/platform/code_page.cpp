@@ -1,4 +1,4 @@
-#include "app/code_page.h"
+#include "platform/code_page.h"
 
 #include <array>
 

@@ -1,25 +1,18 @@
-#include "core/main_loop.h"
+#include "game/main_loop.h"
 
 #include "combat/combat.h"
 #include "core/numbers.h"
 #include "core/screens.h"
 #include "halloffame/hall_of_fame.h"
 #include "picture/load_picture.h"
+#include "platform/keys.h"
 #include "waves/waves.h"
 
 namespace vordix {
 namespace {
 
-// The scan codes of the arrow keys, which come as code 0 and then these.
-constexpr char kRight = 'M';
-constexpr char kLeft = 'K';
-constexpr char kDown = 'P';
-constexpr char kUp = 'H';
-
 // A key of one character.
 bool IsKey(const std::string& key, char c) { return key.size() == 1 && key[0] == c; }
-// An arrow or other extended key: code 0, then its scan code.
-bool IsExtendedKey(const std::string& key, char scan) { return key.size() == 2 && key[0] == '\0' && key[1] == scan; }
 
 struct Rectangle {
   float x1, y1, x2, y2;
@@ -35,14 +28,6 @@ constexpr Rectangle kBonusRectangles[6] = {{}, {22, 6, 31, 15}, {33, 6, 42, 15},
 
 void Capture(Game& game, const Rectangle& r, ImageBlock& block) {
   game.platform.CaptureImage(r.x1, r.y1, r.x2, r.y2, block);
-}
-
-// The end of a game when the fuel is gone.
-void FuelRunsOut(Game& game) {
-  ShowBanner(game, "Game Over!");
-  HallOfFame(game, "Ekle");
-  HallOfFame(game, "Goster");
-  game.GameOver = 1;
 }
 
 }  // namespace
@@ -76,8 +61,8 @@ void PlayOneGame(Game& game) {
 void TitleWait(Game& game) {
   for (;;) {
     game.PressedKey = game.platform.PollKey();
-    if (game.PressedKey == "\r") return;
-    if (game.PressedKey == "\x1b") EndProgram(0);
+    if (game.PressedKey == keys::kEnter) return;
+    if (game.PressedKey == keys::kEsc) EndProgram(0);
   }
 }
 
@@ -153,10 +138,10 @@ void MovePlayer(Game& game) {
       y = y - 1;
     }
   };
-  if (IsExtendedKey(key, kRight)) right();
-  if (IsExtendedKey(key, kLeft)) left();
-  if (IsExtendedKey(key, kDown)) down();
-  if (IsExtendedKey(key, kUp)) up();
+  if (key == keys::kRight) right();
+  if (key == keys::kLeft) left();
+  if (key == keys::kDown) down();
+  if (key == keys::kUp) up();
   if (IsKey(key, '6')) right();
   if (IsKey(key, '4')) left();
   if (IsKey(key, '2')) down();
@@ -194,14 +179,14 @@ void RunPass(Game& game) {
     game.BonusPasses = 0;
   }
   DrawStatus(game);
-  if (IsKey(game.PressedKey, '\x1b')) EndProgram(0);
+  if (game.PressedKey == keys::kEsc) EndProgram(0);
 
   game.FuelPasses = game.FuelPasses + 1;
   if (game.FuelPasses == 500) {
     game.Fuel = game.Fuel - 1;
     game.FuelPasses = 0;
   }
-  if (game.Fuel <= 0) FuelRunsOut(game);
+  if (game.Fuel <= 0) EndGame(game, "Game Over!");
 
   if (game.ShipLife[kPlayer] < game.ShieldLife && game.ShieldOn == 1) {
     game.Shield = game.Shield - 1;

@@ -1,6 +1,6 @@
 // An indexed-colour PNG with stored (uncompressed) deflate blocks: no
 // library needed, and any viewer reads it.
-#include "app/png_writer.h"
+#include "platform/png_writer.h"
 
 #include <algorithm>
 #include <fstream>

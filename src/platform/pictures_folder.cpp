@@ -1,4 +1,4 @@
-#include "app/pictures_folder.h"
+#include "platform/pictures_folder.h"
 
 #include <cstdio>
 #include <cstdlib>
