@@ -23,6 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   for (const ScriptEntry& entry : script->entries) {
     if (entry.count < 1 || (entry.wait && !entry.key.empty()) || (!entry.wait && entry.key.empty())) std::abort();
+    if (entry.typed && (entry.wait || entry.count != static_cast<std::int64_t>(entry.key.size()))) std::abort();
   }
   std::string again;
   const std::optional<KeyScript> reread = ParseKeyScript(FormatKeyScript(*script), "again", again);

@@ -7,8 +7,8 @@
 set -euo pipefail
 
 what=${1:-test}
-# Building and playing: a compiler, CMake and SDL2.
-game_packages=(build-essential cmake g++ libsdl2-dev)
+# Building and playing: a compiler, CMake, SDL2 and zlib (screenshots).
+game_packages=(build-essential cmake g++ libsdl2-dev zlib1g-dev)
 # The tests on top: clang and its sanitizers and libFuzzer, GoogleTest,
 # Benchmark, valgrind, the window under a virtual display with a window
 # manager, the web build and a browser, the metadata checker.

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
 #include <sstream>
 #include <string>
@@ -54,6 +55,38 @@ TEST(ScriptedKeys, LineInputPassesOverWaits) {
   EXPECT_EQ(platform.PollKey(), "");
   EXPECT_EQ(platform.ReadLine(""), "");
   EXPECT_TRUE(EndsTheRun([&] { platform.ReadLine(""); }));
+}
+
+// A type line is one entry however long; its keys come one a poll, line
+// input and polls taking turns at it, and a partly used run formats back to
+// exactly the keys still to come.
+TEST(ScriptedKeys, ATypedRunIsOneEntryGivingItsKeysInTurn) {
+  const std::string text(100000, 'k');
+  KeyScript script = Script("type ab\xC3\xA9" + text + "\nEnter");
+  ASSERT_EQ(script.entries.size(), 2u);
+  EXPECT_TRUE(script.entries[0].typed);
+  EXPECT_EQ(script.entries[0].key.size(), 3 + text.size());
+
+  auto keys = std::make_unique<ScriptedKeys>(std::make_unique<HeadlessBackend>(), script.entries);
+  ScriptedKeys& scripted = *keys;
+  Platform platform(std::move(keys));
+  EXPECT_EQ(scripted.Remaining(), static_cast<std::int64_t>(4 + text.size()));
+  EXPECT_EQ(platform.PollKey(), "a");
+  EXPECT_EQ(platform.backend().WaitKey(platform), "b");
+  EXPECT_EQ(platform.PollKey(), "\x82");  // é in code page 437
+  EXPECT_EQ(scripted.Remaining(), static_cast<std::int64_t>(1 + text.size()));
+
+  script.entries[0].count = 3;  // as if all but three keys were used
+  EXPECT_EQ(FormatKeyScript(script), "# vordix key script\nk\nk\nk\nEnter\n");
+
+  for (std::size_t i = 0; i < text.size(); ++i) ASSERT_EQ(platform.PollKey(), "k") << i;
+  EXPECT_EQ(platform.PollKey(), "\r");
+  EXPECT_TRUE(EndsTheRun([&] { platform.PollKey(); }));
+
+  testing::TestGame t;
+  t.keys().QueueText("xy");
+  t.keys().QueueKey("\r");
+  EXPECT_EQ(t.platform().ReadLine(""), "xy");
 }
 
 TEST(ScriptedKeys, AnEmptyScriptEndsTheRunAtTheFirstPoll) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstdint>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -19,8 +20,18 @@ KeyScript Parsed(std::string_view text) {
   return script.value_or(KeyScript{});
 }
 
-// The entries as one line of text: keys in brackets, waits as "wait N".
-std::string Described(const std::vector<ScriptEntry>& entries) {
+// The entries as one line of text: keys in brackets, waits as "wait N"; a
+// typed run as its keys one by one.
+std::string Described(const std::vector<ScriptEntry>& given) {
+  std::vector<ScriptEntry> entries;
+  for (const ScriptEntry& e : given) {
+    if (!e.typed) {
+      entries.push_back(e);
+      continue;
+    }
+    EXPECT_EQ(e.count, static_cast<std::int64_t>(e.key.size())) << "a typed run read whole";
+    for (char c : e.key) entries.push_back({false, std::string(1, c), 1});
+  }
   std::string out;
   for (const ScriptEntry& e : entries) {
     if (!out.empty()) out += ' ';

@@ -124,5 +124,15 @@ TEST(ParseOptions, RefusesBadCommandLinesWithOneLine) {
   }
 }
 
+TEST(ParseOptions, AnEmptyFileNameAsksForAFileName) {
+  for (const char* option : {"--keys", "--dump-state", "--screenshot", "--sound-log", "--record"}) {
+    for (const Arguments& arguments : {Arguments{std::string(option) + "="}, Arguments{option, ""}}) {
+      std::string error;
+      EXPECT_FALSE(ParseOptions(arguments, error).has_value()) << option;
+      EXPECT_EQ(error, "bad value \"\" for " + std::string(option) + ": a file name is needed");
+    }
+  }
+}
+
 }  // namespace
 }  // namespace vordix

@@ -2,6 +2,8 @@
 // placement, interlace, code widths, the table, and the end of the data.
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include <memory>
 #include <numeric>
 
@@ -407,6 +409,91 @@ TEST_F(PictureTest, EndCodeDropsTheRestOfItsSubBlock) {
 Bytes TwoFrames() {
   const Bytes frame = ImageBlock({0, 0, 1, 1}, 2, LiteralData(2, {1}));
   return Concat({PictureHeader(testing::ColourRamp(2)), frame, frame, {0x3B}});
+}
+
+// Random code streams (literals, strings of the table, the code just being
+// made, clear codes, a table kept full) against a model of the table kept
+// here, cut into sub-blocks of every awkward size, so that codes straddle
+// the sub-blocks at every bit and the fast paths meet their edges: images
+// as wide as the screen (drawn straight into it) and narrower ones.
+TEST_F(PictureTest, RandomCodeStreamsDrawWhatTheTableHolds) {
+  std::mt19937 random(2024);
+  struct Shape {
+    testing::ImagePlace place;
+    int m;
+  };
+  const Shape shapes[] = {{{0, 0, 320, 200}, 8}, {{0, 37, 320, 100}, 8}, {{7, 3, 101, 150}, 8}, {{0, 0, 320, 200}, 3}};
+  for (const Shape& shape : shapes) {
+    for (std::size_t blockSize : {1u, 2u, 7u, 8u, 9u, 254u, 255u}) {
+      SCOPED_TRACE("width " + std::to_string(shape.place.width) + ", m " + std::to_string(shape.m) +
+                   ", sub-blocks of " + std::to_string(blockSize));
+      const int m = shape.m;
+      const int clear = 1 << m;
+      const std::size_t pixels = static_cast<std::size_t>(shape.place.width) * shape.place.height;
+      testing::CodeStream codes(m);
+      std::vector<std::vector<std::uint8_t>> table;
+      const auto restart = [&] {
+        table.assign(static_cast<std::size_t>(clear + 2), {});
+        for (int v = 0; v < clear; ++v) table[static_cast<std::size_t>(v)] = {static_cast<std::uint8_t>(v)};
+      };
+      restart();
+      codes.Clear();
+      std::vector<std::uint8_t> expected;
+      int previous = -1;
+      while (expected.size() < pixels) {
+        int code = 0;
+        const int roll = static_cast<int>(random() % 100);
+        if (roll == 0 && expected.size() % 7 == 0) {
+          codes.Clear();
+          restart();
+          previous = -1;
+          continue;
+        }
+        if (previous < 0 || roll < 40) {
+          code = static_cast<int>(random() % static_cast<unsigned>(clear));
+        } else if (roll < 50 && static_cast<int>(table.size()) < 4096) {
+          code = static_cast<int>(table.size());  // the code being made
+        } else {
+          code = clear + 2 + static_cast<int>(random() % std::max<std::size_t>(1, table.size() - clear - 2));
+          if (code >= static_cast<int>(table.size())) code = static_cast<int>(random() % static_cast<unsigned>(clear));
+        }
+        std::vector<std::uint8_t> string;
+        if (code == static_cast<int>(table.size())) {
+          string = table[static_cast<std::size_t>(previous)];
+          string.push_back(string.front());
+        } else {
+          string = table[static_cast<std::size_t>(code)];
+        }
+        if (previous >= 0 && table.size() < 4096) {
+          std::vector<std::uint8_t> made = table[static_cast<std::size_t>(previous)];
+          made.push_back(string.front());
+          table.push_back(std::move(made));
+        }
+        codes.Code(code);
+        expected.insert(expected.end(), string.begin(), string.end());
+        previous = code;
+      }
+      codes.End();
+      // What the last string holds beyond the image goes on below it, as
+      // rows past the image's height are drawn where they fall.
+      platform().screen.fill(0);
+      Load(Concat({PictureHeader(testing::ColourRamp(m)), ImageBlock(shape.place, m, SubBlocks(codes.bytes(), blockSize)),
+                   {0x3B}}));
+      int wrong = 0;
+      for (int y = 0; y < 200; ++y) {
+        for (int x = 0; x < 320; ++x) {
+          const int ix = x - shape.place.left;
+          const int iy = y - shape.place.top;
+          const std::size_t at = static_cast<std::size_t>(iy) * static_cast<std::size_t>(shape.place.width) +
+                                 static_cast<std::size_t>(ix);
+          const bool drawn = ix >= 0 && iy >= 0 && ix < shape.place.width && at < expected.size();
+          const int want = drawn ? expected[at] : 0;
+          if (Pixel(x, y) != want && ++wrong <= 3) ADD_FAILURE() << "pixel (" << x << ", " << y << "): " << Pixel(x, y) << " for " << want;
+        }
+      }
+      ASSERT_EQ(wrong, 0);
+    }
+  }
 }
 
 TEST_F(PictureTest, LaterFramesWaitForTheClock) {

@@ -40,7 +40,7 @@ TEST(ErrorScreen, ShowsTheMessageAndItsDetailOnTheNextRowsThenWaitsForAKey) {
   EXPECT_EQ(RowText(p, 7), "/home/player/.local/share/vordix/       ");
   EXPECT_EQ(RowText(p, 8), "highscor.dat: it ends before every item ");
   EXPECT_EQ(RowText(p, 9), "was read                                ");
-  EXPECT_TRUE(ShowsText(p, 11, 1, "Press a key to close the window.", white)) << RowText(p, 11);
+  EXPECT_TRUE(ShowsText(p, 11, 1, "Press a key to quit.", white)) << RowText(p, 11);
   EXPECT_TRUE(p.keyBuffer.Empty());
   EXPECT_EQ(t.keys().Remaining(), 1);  // one key waited for, no more
 }

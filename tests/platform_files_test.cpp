@@ -1,6 +1,8 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/file.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -333,6 +335,34 @@ TEST_F(TextFiles, NamesFromADosCopyAreFoundInAnyCaseAndWrittenBackUnderTheirOwnN
   p().OpenTextForReading("highscor.dat");
   EXPECT_EQ(p().ReadItem(), "Back");
   EXPECT_EQ(p().FilePath("HIGHSCOR.dat"), dir.path() / "HIGHSCOR.DAT");
+}
+
+// ---- Whole output files ----------------------------------------------------
+
+TEST_F(TextFiles, AnOutputThatCannotBeWrittenLeavesNoPartOfItself) {
+  Write("kept.json", "the last run's");
+  const std::string big(100000, 'x');
+  std::string error;
+  const int status = testing::RunRestricted([&] {
+    signal(SIGXFSZ, SIG_IGN);  // the write fails instead of ending the child
+    const rlimit limit{4096, 4096};
+    setrlimit(RLIMIT_FSIZE, &limit);
+    const bool newFile = WriteWholeFile(dir.path() / "new.json", big, error);
+    const bool message = error.find("new.json: File too large") != std::string::npos;
+    const bool oldFile = WriteWholeFile(dir.path() / "kept.json", big, error);
+    return newFile || oldFile ? 10 : message ? 0 : 11;
+  });
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(FolderNames(dir.path()), std::vector<std::string>{"kept.json"});
+  EXPECT_EQ(Read("kept.json"), "the last run's");
+
+  EXPECT_TRUE(WriteWholeFile(dir.path() / "new.json", big, error)) << error;
+  EXPECT_EQ(Read("new.json"), big);
+  EXPECT_FALSE(WriteWholeFile(dir.path() / "no such folder" / "x.json", "x", error));
+  EXPECT_NE(error.find("x.json: No such file or directory"), std::string::npos) << error;
+  // A device is written as it is, never replaced.
+  EXPECT_TRUE(WriteWholeFile("/dev/null", big, error)) << error;
+  EXPECT_TRUE(fs::is_character_file("/dev/null"));
 }
 
 }  // namespace

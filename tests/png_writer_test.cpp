@@ -1,7 +1,13 @@
 // Screenshots: a PNG any viewer reads, holding exactly the screen's colours.
 #include <gtest/gtest.h>
 
+#include <zlib.h>
+
+#include <cmath>
+
 #include "platform/png_writer.h"
+#include "platform/palette_levels.h"
+#include "platform/platform.h"
 #include "support/picture_files.h"
 #include "support/test_game.h"
 
@@ -43,22 +49,13 @@ std::vector<Chunk> Chunks(const Bytes& png) {
   return chunks;
 }
 
-// The zlib stream of stored blocks back to its bytes, Adler-32 checked.
-Bytes Inflate(const Bytes& z) {
+// The zlib stream back to its bytes (zlib checks the Adler-32).
+Bytes Inflate(const Bytes& z, std::size_t size) {
   EXPECT_EQ((z[0] << 8 | z[1]) % 31, 0) << "zlib header check";
-  Bytes out;
-  std::size_t at = 2;
-  for (bool last = false; !last;) {
-    last = (z.at(at) & 1) != 0;
-    EXPECT_EQ(z[at] & 6, 0) << "stored block";
-    const int size = z[at + 1] | z[at + 2] << 8;
-    EXPECT_EQ(size ^ 0xFFFF, z[at + 3] | z[at + 4] << 8);
-    out.insert(out.end(), z.begin() + static_cast<long>(at) + 5, z.begin() + static_cast<long>(at) + 5 + size);
-    at += 5 + static_cast<std::size_t>(size);
-  }
-  std::uint32_t a = 1, b = 0;
-  for (std::uint8_t v : out) a = (a + v) % 65521, b = (b + a) % 65521;
-  EXPECT_EQ(Big32(z, at), b << 16 | a);
+  Bytes out(size + 1);
+  uLongf length = static_cast<uLongf>(out.size());
+  EXPECT_EQ(uncompress(out.data(), &length, z.data(), static_cast<uLong>(z.size())), Z_OK);
+  out.resize(length);
   return out;
 }
 
@@ -81,17 +78,45 @@ TEST(PngWriter, HoldsTheScreenAndItsColours) {
   EXPECT_EQ(chunks[0].body, (Bytes{0, 0, 1, 64, 0, 0, 0, 200, 8, 3, 0, 0, 0}));
   EXPECT_EQ(chunks[1].type, "PLTE");
   ASSERT_EQ(chunks[1].body.size(), 768u);
-  // 6-bit values spread over 0..255: 0 -> 0, 1 -> 4, 32 -> 130, 63 -> 255.
-  for (int v : {0, 1, 32, 63}) EXPECT_EQ(chunks[1].body[static_cast<std::size_t>(v)], (v << 2) | (v >> 4));
-  EXPECT_EQ(chunks[1].body[63], 255);
+  // 6-bit values spread evenly over 0..255, rounded, as the window shows
+  // them: 0 -> 0, 1 -> 4, 32 -> 130, 63 -> 255.
+  for (int v = 0; v < 64; ++v) {
+    EXPECT_EQ(chunks[1].body[static_cast<std::size_t>(v)], std::lround(v * 255.0 / 63)) << v;
+    EXPECT_EQ(chunks[1].body[static_cast<std::size_t>(v)], EightBitLevel(static_cast<unsigned>(v))) << v;
+  }
   EXPECT_EQ(chunks[2].type, "IDAT");
-  const Bytes raw = Inflate(chunks[2].body);
+  const Bytes raw = Inflate(chunks[2].body, 200u * 321u);
   ASSERT_EQ(raw.size(), 200u * 321u);
   for (int y = 0; y < 200; ++y) {
     ASSERT_EQ(raw[y * 321u], 0) << "filter of row " << y;
     ASSERT_TRUE(std::equal(screen.begin() + y * 320, screen.begin() + (y + 1) * 320, raw.begin() + y * 321 + 1)) << y;
   }
   EXPECT_EQ(chunks[3].type, "IEND");
+}
+
+// A screen of play is mostly colour 0: the file is small.
+TEST(PngWriter, CompressesAScreenOfText) {
+  testing::TestGame t;
+  Platform& p = t.platform();
+  p.SetGraphicsMode();
+  p.SetTextColour(14);
+  for (int row = 1; row <= 12; ++row) {
+    p.MoveCursor(static_cast<float>(row * 2), 1);
+    p.PrintText("Pts: 1230  Fuel: 87  Att: 4  Shld: 0");
+  }
+  testing::TempDir dir;
+  std::string error;
+  const auto path = (dir.path() / "shot.png").string();
+  ASSERT_TRUE(WriteScreenPng(path, p.screen, p.palette, error)) << error;
+  const Bytes png = testing::ReadBytesOf(path);
+  EXPECT_LT(png.size(), 8000u);  // 65 kB stored
+  const auto chunks = Chunks(png);
+  ASSERT_EQ(chunks.size(), 4u);
+  const Bytes raw = Inflate(chunks[2].body, 200u * 321u);
+  ASSERT_EQ(raw.size(), 200u * 321u);
+  for (int y = 0; y < 200; ++y) {
+    ASSERT_TRUE(std::equal(p.screen.begin() + y * 320, p.screen.begin() + (y + 1) * 320, raw.begin() + y * 321 + 1)) << y;
+  }
 }
 
 TEST(PngWriter, ReportsAFileItCannotWrite) {

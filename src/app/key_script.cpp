@@ -2,6 +2,8 @@
 
 #include <charconv>
 #include <cstdint>
+#include <exception>
+#include <new>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -49,9 +51,11 @@ std::string Shown(std::string_view line) {
 
 bool IsBlank(std::string_view line) { return line.find_first_not_of(" \t") == std::string_view::npos; }
 
-// One key per character of a "type" line: printable characters, Tab, and
-// the PC's characters above 127 written in UTF-8.
+// One key per character of a "type" line, as one entry: printable
+// characters, Tab, and the PC's characters above 127 written in UTF-8.
 bool ReadTypedText(std::string_view text, std::vector<ScriptEntry>& entries, std::string& why) {
+  std::string codes;
+  codes.reserve(text.size());
   while (!text.empty()) {
     const std::optional<char32_t> character = TakeUtf8(text);
     if (!character) {
@@ -64,8 +68,12 @@ bool ReadTypedText(std::string_view text, std::vector<ScriptEntry>& entries, std
       why = "a character that has no key (U+" + std::to_string(static_cast<unsigned long>(*character)) + ")";
       return false;
     }
-    entries.push_back({false, std::string(1, static_cast<char>(*code)), 1});
+    codes += static_cast<char>(*code);
   }
+  if (codes.empty()) return true;
+  codes.shrink_to_fit();
+  const auto count = static_cast<std::int64_t>(codes.size());
+  entries.push_back({false, std::move(codes), count, true});
   return true;
 }
 
@@ -146,19 +154,49 @@ std::optional<KeyScript> ParseKeyScript(std::string_view text, std::string_view 
 }
 
 std::optional<KeyScript> LoadKeyScript(const std::filesystem::path& file, std::string& error) {
-  std::ifstream in(file, std::ios::binary);
-  std::error_code ignored;
-  if (!in || std::filesystem::is_directory(file, ignored)) {
-    error = "cannot read the key script " + file.string();
-    return std::nullopt;
+  try {
+    std::ifstream in(file, std::ios::binary);
+    std::error_code ignored;
+    if (!in || std::filesystem::is_directory(file, ignored)) {
+      error = "cannot read the key script " + file.string();
+      return std::nullopt;
+    }
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad()) {
+      error = "cannot read the key script " + file.string();
+      return std::nullopt;
+    }
+    return ParseKeyScript(text, file.string(), error);
+  } catch (const std::bad_alloc&) {
+    error = "cannot load the key script " + file.string() + ": not memory enough to hold it";
+  } catch (const std::exception& failure) {
+    error = "cannot load the key script " + file.string() + ": " + failure.what();
   }
-  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) {
-    error = "cannot read the key script " + file.string();
-    return std::nullopt;
-  }
-  return ParseKeyScript(text, file.string(), error);
+  return std::nullopt;
 }
+
+namespace {
+
+// The lines of `count` presses of one key.
+void FormatKey(std::ostream& out, std::string_view key, std::int64_t count) {
+  const std::optional<std::string> name = NameOfKey(std::string(key));
+  if (name) {
+    out << *name;
+    if (count > 1) out << ' ' << count;
+    out << '\n';
+    return;
+  }
+  const auto code = key.size() == 1 ? static_cast<unsigned char>(key[0]) : 0;
+  if (code == '#' || code >= 128) {
+    for (std::int64_t i = 0; i < count; ++i) out << "type " << CharacterOfCode(code) << '\n';
+    return;
+  }
+  out << "# a key no line can give:";
+  for (char c : key) out << ' ' << static_cast<int>(static_cast<unsigned char>(c));
+  out << "\nwait " << count << '\n';
+}
+
+}  // namespace
 
 std::string FormatKeyScript(const KeyScript& script) {
   std::ostringstream out;
@@ -167,23 +205,13 @@ std::string FormatKeyScript(const KeyScript& script) {
   for (const ScriptEntry& entry : script.entries) {
     if (entry.wait) {
       out << "wait " << entry.count << '\n';
-      continue;
+    } else if (entry.typed) {
+      const std::string_view rest =
+          std::string_view(entry.key).substr(entry.key.size() - static_cast<std::size_t>(entry.count));
+      for (char c : rest) FormatKey(out, std::string_view(&c, 1), 1);
+    } else {
+      FormatKey(out, entry.key, entry.count);
     }
-    const std::optional<std::string> name = NameOfKey(entry.key);
-    if (name) {
-      out << *name;
-      if (entry.count > 1) out << ' ' << entry.count;
-      out << '\n';
-      continue;
-    }
-    const auto code = entry.key.size() == 1 ? static_cast<unsigned char>(entry.key[0]) : 0;
-    if (code == '#' || code >= 128) {
-      for (std::int64_t i = 0; i < entry.count; ++i) out << "type " << CharacterOfCode(code) << '\n';
-      continue;
-    }
-    out << "# a key no line can give:";
-    for (char c : entry.key) out << ' ' << static_cast<int>(static_cast<unsigned char>(c));
-    out << "\nwait " << entry.count << '\n';
   }
   return out.str();
 }
@@ -192,7 +220,7 @@ void RecordPoll(KeyScript& script, const std::string& key) {
   const bool wait = key.empty();
   if (!script.entries.empty()) {
     ScriptEntry& last = script.entries.back();
-    if (last.wait == wait && last.key == key && last.count < INT64_MAX) {
+    if (!last.typed && last.wait == wait && last.key == key && last.count < INT64_MAX) {
       ++last.count;
       return;
     }

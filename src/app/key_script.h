@@ -21,11 +21,22 @@ namespace vordix {
 
 // One entry of a key script: a key given `count` times, or `count` polls
 // that read no key.
+//
+// A `type` line is one entry however long it is (`typed`): `key` holds its
+// key codes, one byte per key, of which the last `count` are still to come.
+// Counts are 64-bit on every machine (a wait may be 9223372036854775807).
 struct ScriptEntry {
   bool wait = false;
   std::string key;
-  std::int64_t count = 1;  // up to 9223372036854775807 on every machine
+  std::int64_t count = 1;
+  bool typed = false;
 };
+
+// The key the entry gives next: its key, or the next key of a typed run.
+inline std::string_view NextKey(const ScriptEntry& entry) {
+  if (!entry.typed) return entry.key;
+  return std::string_view(entry.key).substr(entry.key.size() - static_cast<std::size_t>(entry.count), 1);
+}
 
 struct KeyScript {
   std::optional<float> seed;
@@ -36,7 +47,8 @@ struct KeyScript {
 // a one-line message naming `fileName` and the line number.
 std::optional<KeyScript> ParseKeyScript(std::string_view text, std::string_view fileName, std::string& error);
 
-// Reads the script in a file; a file that cannot be read is an error too.
+// Reads the script in a file; a file that cannot be read, or that there is
+// not memory enough to hold, is an error too.
 std::optional<KeyScript> LoadKeyScript(const std::filesystem::path& file, std::string& error);
 
 // The text of a script that gives exactly these entries and this seed.

@@ -35,7 +35,7 @@ bool ReadPositive(const std::string& text, double& value) {
 auto Text(std::optional<std::string> Options::*field) {
   return [field](Options& o, const std::string& value, std::string& why) {
     if (value.empty()) {
-      why = "an empty file name";
+      why = "a file name";
       return false;
     }
     o.*field = value;

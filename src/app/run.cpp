@@ -1,10 +1,12 @@
 #include "app/run.h"
 
 #include <exception>
+#include <new>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <optional>
+#include <vector>
 
 #include "app/game_directory.h"
 #include "app/key_recorder.h"
@@ -14,6 +16,7 @@
 #include "app/sticky_settings.h"
 #include "core/game.h"
 #include "game/main_loop.h"
+#include "platform/file_save.h"
 #include "platform/error_screen.h"
 #include "platform/headless_backend.h"
 #include "platform/pictures_folder.h"
@@ -32,23 +35,13 @@ std::optional<std::string> Absolute(const std::optional<std::string>& path) {
   return absolute.empty() ? *path : absolute.string();
 }
 
-bool WriteFile(const std::string& path, const std::string& text, std::string& error) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out << text;
-  out.close();
-  if (!out) {
-    error = "cannot write " + path;
-    return false;
-  }
-  return true;
-}
-
 // The outputs of the run, written however it ended. False when one of them
-// could not be written (the message is in `errors`).
+// could not be written (the message is in `errors`); such an output is left
+// as it was, never empty or half-written.
 bool WriteOutputs(const Options& options, Game& game, const RecordingBackend* recorder, std::ostream& errors) {
   bool written = true;
   std::string error;
-  if (options.dumpStateFile && !WriteFile(*options.dumpStateFile, StateDumpJson(game), error)) {
+  if (options.dumpStateFile && !WriteWholeFile(*options.dumpStateFile, StateDumpJson(game), error)) {
     errors << "vordix: " << error << '\n';
     written = false;
   }
@@ -59,7 +52,7 @@ bool WriteOutputs(const Options& options, Game& game, const RecordingBackend* re
   }
   // A window's recording is written as it is played.
   if (recorder != nullptr && options.headless && options.recordFile &&
-      !WriteFile(*options.recordFile, FormatKeyScript(recorder->script()), error)) {
+      !WriteWholeFile(*options.recordFile, FormatKeyScript(recorder->script()), error)) {
     errors << "vordix: " << error << '\n';
     written = false;
   }
@@ -143,8 +136,14 @@ int RunFromOptions(const Options& given, const WindowMaker& window, std::ostream
   }
   RecordingBackend* recorder = nullptr;
   std::string error;
-  std::unique_ptr<Backend> backend =
-      MakeRunBackend(options, script, window, soundLog.is_open() ? &soundLog : nullptr, &recorder, error);
+  std::unique_ptr<Backend> backend;
+  try {
+    backend = MakeRunBackend(options, script, window, soundLog.is_open() ? &soundLog : nullptr, &recorder, error);
+  } catch (const std::bad_alloc&) {
+    errors << "vordix: not memory enough to hold the key script " << options.keysFile.value_or("") << '\n';
+    return 2;
+  }
+  std::vector<ScriptEntry>().swap(script.entries);  // the backend holds its own copy
   if (!backend) {
     errors << "vordix: " << error << '\n';
     return 1;

@@ -20,7 +20,7 @@ void ScriptedKeys::QueueWait(std::int64_t polls) {
 }
 
 void ScriptedKeys::QueueText(std::string_view text) {
-  for (char c : text) QueueKey(std::string(1, c));
+  if (!text.empty()) script_.push_back({false, std::string(text), static_cast<std::int64_t>(text.size()), true});
 }
 
 std::int64_t ScriptedKeys::Remaining() const {
@@ -37,7 +37,7 @@ std::int64_t ScriptedKeys::Remaining() const {
 std::string ScriptedKeys::PollKey(Platform& platform) {
   if (script_.empty()) EndProgram(0);
   ScriptEntry& entry = script_.front();
-  if (!entry.wait) platform.keyBuffer.Push(entry.key);
+  if (!entry.wait) platform.keyBuffer.Push(std::string(NextKey(entry)));
   if (--entry.count <= 0) script_.pop_front();
   return WrappedBackend::PollKey(platform);
 }
@@ -46,7 +46,7 @@ std::string ScriptedKeys::WaitKey(Platform& platform) {
   while (!script_.empty() && script_.front().wait) script_.pop_front();
   if (script_.empty()) EndProgram(0);
   ScriptEntry& entry = script_.front();
-  platform.keyBuffer.Push(entry.key);
+  platform.keyBuffer.Push(std::string(NextKey(entry)));
   if (--entry.count <= 0) script_.pop_front();
   return WrappedBackend::WaitKey(platform);
 }

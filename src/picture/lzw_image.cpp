@@ -126,22 +126,28 @@ class CodeReader {
 
   // False when the file ends before the code is complete, or the end code is
   // missing (NoEnd()).
-  bool Read(int width, std::uint32_t mask, int& code) {
-    // Two bytes at once while the sub-block has them: the same bytes are
-    // taken from the same sub-block as one at a time, only sooner.
-    if (bits_ < width && blockEnd_ - position_ >= 2) {
-      value_ |= (static_cast<std::uint32_t>(data_[position_]) | static_cast<std::uint32_t>(data_[position_ + 1]) << 8)
-                << bits_;
-      position_ += 2;
-      bits_ += 16;
-    }
-    while (bits_ < width) {
-      if (position_ == blockEnd_) {
-        if (!NextSubBlock()) return false;
-        continue;
+  [[gnu::always_inline]] bool Read(int width, std::uint32_t mask, int& code) {
+    if (bits_ < width) {
+      if (blockEnd_ - position_ >= 8) {
+        // Whole bytes up to 56 bits or more at once while the sub-block has
+        // eight: the same bytes are taken from the same sub-block as one at
+        // a time, only sooner.
+        std::uint64_t word = 0;
+        std::memcpy(&word, data_ + position_, sizeof word);
+        const int bytes = (63 - bits_) >> 3;
+        bits_ += 8 * bytes;
+        value_ = (value_ | word << (bits_ - 8 * bytes)) & ((std::uint64_t{1} << bits_) - 1);
+        position_ += static_cast<std::size_t>(bytes);
+      } else {
+        while (bits_ < width) {
+          if (position_ == blockEnd_) {
+            if (!NextSubBlock()) return false;
+            continue;
+          }
+          value_ |= static_cast<std::uint64_t>(data_[position_++]) << bits_;
+          bits_ += 8;
+        }
       }
-      value_ |= static_cast<std::uint32_t>(data_[position_++]) << bits_;
-      bits_ += 8;
     }
     code = static_cast<int>(value_ & mask);
     value_ >>= width;
@@ -171,7 +177,7 @@ class CodeReader {
   std::size_t size_;
   std::size_t position_;
   std::size_t blockEnd_;
-  std::uint32_t value_ = 0;
+  std::uint64_t value_ = 0;
   int bits_ = 0;
   bool noEnd_ = false;
 };
@@ -194,6 +200,14 @@ inline void FillString(std::uint8_t* out, int code, int length, const TableEntry
     t = table[t].prefix;
   }
   out[0] = static_cast<std::uint8_t>(t);
+}
+
+// Entries up to `index` read as a fresh table's: those never reached before
+// in this picture (below `filled`) are cleared now.
+inline void Reach(TableEntry* table, int& filled, int index) {
+  if (index < filled) return;
+  std::fill(table + filled, table + index + 1, TableEntry{0, 0, 0, 0});
+  filled = index + 1;
 }
 
 // Strings shorter than this are quicker walked than copied.
@@ -221,6 +235,8 @@ ImageEnd DecodeImage(ScreenSpan screenSpan, DecoderState& state, const ImageLayo
 
   // Single values are strings of the table too; the clear and end codes
   // are not.
+  int filled = state.filled;
+  Reach(table, filled, endCode);
   for (int value = 0; value < clearCode; ++value) {
     table[value] = {0, 1, static_cast<std::uint8_t>(value), static_cast<std::uint8_t>(value)};
   }
@@ -242,6 +258,8 @@ ImageEnd DecodeImage(ScreenSpan screenSpan, DecoderState& state, const ImageLayo
     }
 
     if (code == clearCode) {
+      // Every entry below `next` has been made.
+      filled = std::max(filled, next);
       next = firstFree;
       width = m + 1;
       mask = (1u << width) - 1;
@@ -253,6 +271,7 @@ ImageEnd DecodeImage(ScreenSpan screenSpan, DecoderState& state, const ImageLayo
         break;
       }
       previous = firstValue = code;
+      Reach(table, filled, code);
       lastStart = -1;
       if (cursor.AtOrigin()) StartFrame(state, waitForFrame);
       const auto value = static_cast<std::uint8_t>(code);
@@ -260,69 +279,85 @@ ImageEnd DecodeImage(ScreenSpan screenSpan, DecoderState& state, const ImageLayo
       continue;
     }
 
-    if (code > next) break;
-
-    // The string of the code. When its whole chain is known it is written
-    // at once: copied from where the same string was drawn before, or
-    // walked back from its last value. Otherwise it is walked value by value
-    // through the output stack, as the table may be broken.
     int size = 0;
     int newFirst = 0;
     std::int64_t drawnAt = -1;
-    const bool entry = code < next && table[code].length != 0;  // literals included
-    const bool repeat = code == next && previous < next && table[previous].length != 0;
-    if (entry || repeat) {
-      const TableEntry& known = table[entry ? code : previous];
-      const int head = known.length;
-      size = repeat ? head + 1 : head;
-      newFirst = known.first;
-      const std::int64_t offset = cursor.DirectOffset(size);
-      if (offset < 0 && cursor.Hidden(size)) {
-        cursor.Advance(size);
+    if (code < clearCode) {
+      // A single value: the commonest code where little repeats (noise, a
+      // photograph), so it goes straight to the screen.
+      const auto value = static_cast<std::uint8_t>(code);
+      size = 1;
+      newFirst = code;
+      const std::int64_t offset = cursor.DirectOffset(1);
+      if (offset >= 0) {
+        screen[offset] = value;
+        drawnAt = offset;
+        cursor.Advance(1);
       } else {
-        std::uint8_t* const target = offset >= 0 ? screen + offset : run;
-        if (entry) {
-          if (offset >= 0 && size >= kShortestCopy && where[code] >= 0) {
-            std::memcpy(target, screen + where[code], static_cast<std::size_t>(size));
-          } else {
-            FillString(target, code, size, table);
-          }
-        } else {
-          // The previous string again, then its own first value.
-          if (offset >= 0 && head >= kShortestCopy && lastStart >= 0) {
-            std::memcpy(target, screen + lastStart, static_cast<std::size_t>(head));
-          } else {
-            FillString(target, previous, head, table);
-          }
-          target[head] = static_cast<std::uint8_t>(firstValue);
-        }
-        if (offset >= 0) {
-          drawnAt = offset;
-          cursor.Advance(size);
-        } else {
-          cursor.Draw(run, size);
-        }
+        cursor.Draw(&value, 1);
       }
     } else {
-      std::uint8_t* const stack = state.stack.data();
-      int depth = 0;
-      int t = code;
-      if (code == next) {
-        stack[depth++] = static_cast<std::uint8_t>(firstValue);
-        t = previous;
+      if (code > next) break;
+
+      // The string of the code. When its whole chain is known it is written
+      // at once: copied from where the same string was drawn before, or
+      // walked back from its last value. Otherwise it is walked value by value
+      // through the output stack, as the table may be broken.
+      const bool entry = code < next && table[code].length != 0;
+      const bool repeat = code == next && previous < next && table[previous].length != 0;
+      if (entry || repeat) {
+        const TableEntry& known = table[entry ? code : previous];
+        const int head = known.length;
+        size = repeat ? head + 1 : head;
+        newFirst = known.first;
+        const std::int64_t offset = cursor.DirectOffset(size);
+        if (offset < 0 && cursor.Hidden(size)) {
+          cursor.Advance(size);
+        } else {
+          std::uint8_t* const target = offset >= 0 ? screen + offset : run;
+          if (entry) {
+            if (offset >= 0 && size >= kShortestCopy && where[code] >= 0) {
+              std::memcpy(target, screen + where[code], static_cast<std::size_t>(size));
+            } else {
+              FillString(target, code, size, table);
+            }
+          } else {
+            // The previous string again, then its own first value.
+            if (offset >= 0 && head >= kShortestCopy && lastStart >= 0) {
+              std::memcpy(target, screen + lastStart, static_cast<std::size_t>(head));
+            } else {
+              FillString(target, previous, head, table);
+            }
+            target[head] = static_cast<std::uint8_t>(firstValue);
+          }
+          if (offset >= 0) {
+            drawnAt = offset;
+            cursor.Advance(size);
+          } else {
+            cursor.Draw(run, size);
+          }
+        }
+      } else {
+        std::uint8_t* const stack = state.stack.data();
+        int depth = 0;
+        int t = code;
+        if (code == next) {
+          stack[depth++] = static_cast<std::uint8_t>(firstValue);
+          t = previous;
+        }
+        while (t >= firstFree) {
+          // A walk longer than the output stack: the table is broken.
+          if (depth == kTableSize) break;
+          stack[depth++] = table[t].suffix;
+          t = table[t].prefix;
+        }
+        if (t >= firstFree) break;
+        newFirst = t;
+        size = depth + 1;
+        run[0] = static_cast<std::uint8_t>(t);
+        for (int i = 1; i < size; ++i) run[i] = stack[depth - i];
+        cursor.Draw(run, size);
       }
-      while (t >= firstFree) {
-        // A walk longer than the output stack: the table is broken.
-        if (depth == kTableSize) break;
-        stack[depth++] = table[t].suffix;
-        t = table[t].prefix;
-      }
-      if (t >= firstFree) break;
-      newFirst = t;
-      size = depth + 1;
-      run[0] = static_cast<std::uint8_t>(t);
-      for (int i = 1; i < size; ++i) run[i] = stack[depth - i];
-      cursor.Draw(run, size);
     }
     firstValue = newFirst;
 
@@ -336,7 +371,10 @@ ImageEnd DecodeImage(ScreenSpan screenSpan, DecoderState& state, const ImageLayo
       made.first = head.first;
       // The new string is the previous one and the first value of this one:
       // on the screen when both were drawn there, one after the other.
-      where[next] = lastStart >= 0 && drawnAt == lastEnd ? static_cast<std::int32_t>(lastStart) : -1;
+      // (Only strings long enough to be copied are looked up there.)
+      if (made.length >= kShortestCopy) {
+        where[next] = lastStart >= 0 && drawnAt == lastEnd ? static_cast<std::int32_t>(lastStart) : -1;
+      }
       ++next;
       if (static_cast<std::uint32_t>(next) > mask && width < 12) {
         ++width;
@@ -347,6 +385,7 @@ ImageEnd DecodeImage(ScreenSpan screenSpan, DecoderState& state, const ImageLayo
     lastStart = drawnAt;
     lastEnd = drawnAt + size;
   }
+  state.filled = std::max(filled, next);
   state.previous = previous;
   state.firstValue = firstValue;
   if (reader.NoEnd()) return ImageEnd::kNoEnd;

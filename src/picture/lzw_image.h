@@ -43,22 +43,29 @@ constexpr int kLargestMinimumCodeSize = 11;
 // Values are only ever drawn, so their low byte is all that is kept; the
 // entry stays small enough for the table to sit in the fastest cache.
 struct TableEntry {
-  std::uint16_t prefix = 0;
-  std::uint16_t length = 0;
-  std::uint8_t suffix = 0;
-  std::uint8_t first = 0;
+  std::uint16_t prefix;
+  std::uint16_t length;
+  std::uint8_t suffix;
+  std::uint8_t first;
 };
 
 // Everything that lasts from one image to the next within one picture: the
 // string table, the previous code and the first value of the latest string,
 // and whether a frame has been started at (0, 0).
 struct DecoderState {
-  std::array<TableEntry, kTableSize> table{};
+  // Nothing is cleared up front: entries below `filled` have been made or
+  // cleared, and an entry is cleared only when the picture first reaches
+  // it (an undefined code after a clear code reads as a fresh table's empty
+  // entry), so a picture costs no more than its codes.
+  DecoderState() {}  // user-provided, so that no caller zero-fills the tables
+
+  std::array<TableEntry, kTableSize> table;
   // Where an entry's string was drawn straight onto the screen in this image
   // (each screen pixel is drawn at most once per image), or -1.
-  std::array<std::int32_t, kTableSize> where{};
-  std::array<std::uint8_t, kTableSize> stack{};
-  std::array<std::uint8_t, kTableSize + 1> run{};
+  std::array<std::int32_t, kTableSize> where;
+  std::array<std::uint8_t, kTableSize> stack;
+  std::array<std::uint8_t, kTableSize + 1> run;
+  int filled = 0;
   int previous = 0;
   int firstValue = 0;
   bool frameStarted = false;

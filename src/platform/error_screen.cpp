@@ -47,7 +47,7 @@ void ShowErrorAndWait(Platform& platform, const ProgramEnd& end) {
   PrintWrapped(platform, end.message);
   if (!end.detail.empty()) PrintWrapped(platform, end.detail);
   platform.PrintText("");
-  platform.PrintText("Press a key to close the window.");
+  platform.PrintText("Press a key to quit.");
   platform.keyBuffer.Clear();
   try {
     platform.backend().WaitKey(platform);

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 #include <random>
 #include <string_view>
 #include <system_error>
@@ -135,6 +136,32 @@ SaveResult FinishSave(FileSave& save) {
   Reset(save);
   save.error = error;
   return result;
+}
+
+bool WriteWholeFile(const fs::path& path, std::string_view bytes, std::string& error) {
+  const fs::path target = FollowLinks(path);
+  struct stat old {};
+  bool written = false;
+  int reason = 0;
+  if (::stat(target.c_str(), &old) == 0 && !S_ISREG(old.st_mode)) {
+    // A device or a pipe (/dev/stdout): written as it is, nothing to leave.
+    const int fd = ::open(target.c_str(), O_WRONLY | O_CLOEXEC);
+    written = fd >= 0 && WriteAll(fd, bytes);
+    reason = errno;
+    if (fd >= 0 && ::close(fd) != 0 && written) {
+      written = false;
+      reason = errno;
+    }
+  } else {
+    FileSave save;
+    if (BeginSave(save, target)) {
+      save.data.assign(bytes);
+      written = FinishSave(save) == SaveResult::kSaved;
+    }
+    reason = save.error;
+  }
+  if (!written) error = "cannot write " + path.string() + ": " + std::strerror(reason);
+  return written;
 }
 
 void AbandonSave(FileSave& save) {

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 namespace vordix {
 
@@ -29,6 +30,13 @@ bool BeginSave(FileSave& save, const std::filesystem::path& target);
 // failure the temporary goes and the old file stays as it was (a rewrite in
 // place cannot promise that).
 SaveResult FinishSave(FileSave& save);
+
+// Writes a whole output file of a run (a state dump, a screenshot) the same
+// way, so that a failure leaves no empty or partial file behind: a new or
+// regular file is replaced through a temporary; a device or a pipe
+// (/dev/stdout) is written as it is. False with a one-line message naming the
+// file and the system's reason.
+bool WriteWholeFile(const std::filesystem::path& path, std::string_view bytes, std::string& error);
 
 // Gives up a save under way: the temporary goes, the target stays.
 void AbandonSave(FileSave& save);

@@ -1,11 +1,18 @@
-// An indexed-colour PNG with stored (uncompressed) deflate blocks: no
-// library needed, and any viewer reads it.
+// An indexed-colour PNG, its pixels compressed with zlib (a play screen is
+// about a kilobyte). A build without zlib (the WebAssembly one) writes them
+// in stored deflate blocks: larger, and read by any viewer all the same.
 #include "platform/png_writer.h"
 
 #include <algorithm>
-#include <fstream>
 #include <string_view>
 #include <vector>
+
+#if VORDIX_HAVE_ZLIB
+#include <zlib.h>
+#endif
+
+#include "platform/file_save.h"
+#include "platform/palette_levels.h"
 
 namespace vordix {
 namespace {
@@ -38,6 +45,32 @@ void Put32(std::vector<std::uint8_t>& out, std::uint32_t v) {
   for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<std::uint8_t>(v >> shift));
 }
 
+// The zlib stream of the rows.
+std::vector<std::uint8_t> Deflate(const std::vector<std::uint8_t>& raw) {
+#if VORDIX_HAVE_ZLIB
+  uLongf size = compressBound(static_cast<uLong>(raw.size()));
+  std::vector<std::uint8_t> packed(size);
+  if (compress2(packed.data(), &size, raw.data(), static_cast<uLong>(raw.size()), Z_BEST_COMPRESSION) == Z_OK) {
+    packed.resize(size);
+    return packed;
+  }
+#endif
+  std::vector<std::uint8_t> zlib = {0x78, 0x01};
+  for (std::size_t at = 0; at < raw.size();) {
+    const std::size_t size = std::min<std::size_t>(raw.size() - at, 65535);
+    const bool last = at + size == raw.size();
+    zlib.push_back(last ? 1 : 0);
+    zlib.push_back(static_cast<std::uint8_t>(size & 0xFF));
+    zlib.push_back(static_cast<std::uint8_t>(size >> 8));
+    zlib.push_back(static_cast<std::uint8_t>(~size & 0xFF));
+    zlib.push_back(static_cast<std::uint8_t>((~size >> 8) & 0xFF));
+    zlib.insert(zlib.end(), raw.begin() + static_cast<long>(at), raw.begin() + static_cast<long>(at + size));
+    at += size;
+  }
+  Put32(zlib, Adler32(raw));
+  return zlib;
+}
+
 void PutChunk(std::vector<std::uint8_t>& out, std::string_view type, const std::vector<std::uint8_t>& body) {
   Put32(out, static_cast<std::uint32_t>(body.size()));
   const std::size_t start = out.size();
@@ -60,10 +93,7 @@ bool WriteScreenPng(const std::string& path, const std::array<std::uint8_t, 6400
   PutChunk(png, "IHDR", header);
 
   std::vector<std::uint8_t> colours(768);
-  for (std::size_t i = 0; i < colours.size(); ++i) {
-    const std::uint8_t v = palette[i] & 63;
-    colours[i] = static_cast<std::uint8_t>((v << 2) | (v >> 4));
-  }
+  for (std::size_t i = 0; i < colours.size(); ++i) colours[i] = EightBitLevel(palette[i]);
   PutChunk(png, "PLTE", colours);
 
   std::vector<std::uint8_t> raw;  // each row: filter type 0, then its indices
@@ -72,30 +102,10 @@ bool WriteScreenPng(const std::string& path, const std::array<std::uint8_t, 6400
     raw.push_back(0);
     raw.insert(raw.end(), screen.begin() + y * kWidth, screen.begin() + (y + 1) * kWidth);
   }
-  std::vector<std::uint8_t> zlib = {0x78, 0x01};
-  for (std::size_t at = 0; at < raw.size();) {
-    const std::size_t size = std::min<std::size_t>(raw.size() - at, 65535);
-    const bool last = at + size == raw.size();
-    zlib.push_back(last ? 1 : 0);
-    zlib.push_back(static_cast<std::uint8_t>(size & 0xFF));
-    zlib.push_back(static_cast<std::uint8_t>(size >> 8));
-    zlib.push_back(static_cast<std::uint8_t>(~size & 0xFF));
-    zlib.push_back(static_cast<std::uint8_t>((~size >> 8) & 0xFF));
-    zlib.insert(zlib.end(), raw.begin() + at, raw.begin() + at + size);
-    at += size;
-  }
-  Put32(zlib, Adler32(raw));
-  PutChunk(png, "IDAT", zlib);
+  PutChunk(png, "IDAT", Deflate(raw));
   PutChunk(png, "IEND", {});
 
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
-  out.close();
-  if (!out) {
-    error = "cannot write " + path;
-    return false;
-  }
-  return true;
+  return WriteWholeFile(path, std::string_view(reinterpret_cast<const char*>(png.data()), png.size()), error);
 }
 
 }  // namespace vordix

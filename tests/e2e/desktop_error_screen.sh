@@ -11,7 +11,7 @@ if env -u DISPLAY -u WAYLAND_DISPLAY "$VORDIX" 2>&1 | grep -q "this build has no
   echo "desktop_error_screen: this build has no window, skipped"
   exit 0
 fi
-for tool in Xvfb xdotool openbox; do
+for tool in Xvfb xdotool; do
   if ! command -v "$tool" >/dev/null; then
     echo "desktop_error_screen: no $tool, skipped"
     exit 0
@@ -30,15 +30,15 @@ waits_for() {
   return 1
 }
 
-# A virtual display of our own (Xvfb picks a free number and tells it), with
-# a window manager for the focus.
+# A virtual display of our own (Xvfb picks a free number and tells it). No
+# window manager: a window made while one is still taking over the display
+# can wait for ever to be shown. The keyboard goes to the window under the
+# pointer.
 WORK=$(mktemp -d)
 GAME=
-WM=
 XVFB=
 cleanup() {
   [ -n "$GAME" ] && kill "$GAME" 2>/dev/null
-  [ -n "$WM" ] && kill "$WM" 2>/dev/null
   [ -n "$XVFB" ] && kill "$XVFB" 2>/dev/null
   rm -rf "$WORK"
 }
@@ -55,9 +55,6 @@ fail() {
 }
 waits_for 20 test -s display.txt || { echo "FAIL: no virtual display" >&2; exit 1; }
 export DISPLAY=":$(head -n 1 display.txt)"
-openbox >/dev/null 2>&1 &
-WM=$!
-
 running() { kill -0 "$GAME" 2>/dev/null; }
 
 # The title picture's data ends without its end code: "Illegal function call"
@@ -74,14 +71,21 @@ running || fail "the window closed without a key"
 if [ -n "${VORDIX_SHOT_DIR:-}" ] && command -v import >/dev/null; then
   import -window root "$VORDIX_SHOT_DIR/fatal-error-window.png" 2>/dev/null
 fi
-if [ -n "$window" ]; then
-  xdotool windowactivate --sync "$window" 2>/dev/null
-  xdotool key --window "$window" space
-  xdotool key space
+# A key, with the pointer over the window, until the game has gone.
+for _ in $(seq 20); do
+  running || break
+  [ -n "$window" ] && timeout 5 xdotool mousemove --window "$window" 50 50 >/dev/null 2>&1
+  timeout 5 xdotool key space >/dev/null 2>&1
+  waits_for 1 bash -c "! kill -0 $GAME 2>/dev/null"
+done
+status=
+if running; then
+  fail "a key did not close the window"
+  kill -9 "$GAME" 2>/dev/null
+else
+  wait "$GAME"
+  status=$?
 fi
-waits_for 10 bash -c "! kill -0 $GAME 2>/dev/null" || fail "a key did not close the window"
-wait "$GAME"
-status=$?
 GAME=
 [ "$status" = 1 ] || fail "exit status $status, not 1"
 [ "$(sed -n 1p err.txt)" = "Illegal function call" ] || fail "first line: $(sed -n 1p err.txt)"

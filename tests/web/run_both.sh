@@ -36,6 +36,25 @@ if [ "$compare" = 1 ]; then
     sed -e "s|$web/run|.|g" "$web/$stream" >"$web/$stream.seen"
     cmp -s "$native/$stream.seen" "$web/$stream.seen" || differ "std$stream differs: $(diff "$native/$stream.seen" "$web/$stream.seen" | head -5 | tr '\n' '|')"
   done
+  # Screenshots are compared by what they hold (size, palette, pixels): the
+  # native build compresses them with zlib, the WebAssembly one cannot.
+  pngs=$(cd "$native/run" && find . -type f -name '*.png' -newer "$stamp")
+  for png in $pngs; do
+    if [ -f "$web/run/$png" ] && node -e '
+      const fs = require("fs"), zlib = require("zlib");
+      const held = (file) => {
+        const png = fs.readFileSync(file);
+        const parts = [];
+        for (let at = 8; at + 12 <= png.length; at += 12 + png.readUInt32BE(at)) {
+          const type = png.toString("latin1", at + 4, at + 8), body = png.subarray(at + 8, at + 8 + png.readUInt32BE(at));
+          parts.push(type === "IDAT" ? zlib.inflateSync(body) : Buffer.concat([Buffer.from(type), body]));
+        }
+        return Buffer.concat(parts);
+      };
+      process.exit(held(process.argv[1]).equals(held(process.argv[2])) ? 0 : 1);' "$native/run/$png" "$web/run/$png"; then
+      cp "$native/run/$png" "$web/run/$png"
+    fi
+  done
   files=$(diff -rq "$native/run" "$web/run" 2>&1) || differ "files differ: $(echo "$files" | tr '\n' '|')"
   echo "$*" >>"$SAME_GAME_LOG.runs"
 fi

@@ -3,6 +3,7 @@
 #include <map>
 #include <sstream>
 
+#include "platform/palette_levels.h"
 #include "platform/platform.h"
 
 namespace vordix::tools {
@@ -73,7 +74,7 @@ bool ParseArt(const std::string& text, ArtPicture& picture, std::string& error) 
       if (in >> rest) return fail("palette takes one word");
       if (base == "vga") {
         const auto& vga = DefaultPalette();
-        for (int i = 0; i < 768; ++i) picture.rgb[i] = static_cast<std::uint8_t>((vga[i] << 2) | (vga[i] >> 4));
+        for (int i = 0; i < 768; ++i) picture.rgb[i] = EightBitLevel(vga[i]);
         highest = 255;
       } else if (base == "black") {
         picture.rgb.fill(0);

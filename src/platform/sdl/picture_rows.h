@@ -49,7 +49,4 @@ int FirstCovered(int index, int screenSize, int size);
 void PaintRows(const ScreenPixels& screen, const std::array<std::uint32_t, 256>& colours, const PictureRect& fit,
                std::uint32_t* pixels, int pitch, int first, int end);
 
-// The 8-bit value of a 6-bit palette value (0..63 to 0..255).
-inline unsigned EightBits(unsigned six) { return ((six & 63u) * 255u + 31u) / 63u; }
-
 }  // namespace vordix

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/palette_levels.h"
 #include "platform/platform.h"
 #include "platform/sdl/picture_layout.h"
 #include "platform/sdl/quiet_errors.h"
@@ -182,8 +183,8 @@ void SdlVideo::ToggleFullscreen() {
 void SdlVideo::Colours(const Platform& platform, const SDL_PixelFormat* format) {
   for (std::size_t i = 0; i < colours_.size(); ++i) {
     const std::uint8_t* rgb = platform.palette.data() + i * 3;
-    colours_[i] = SDL_MapRGB(format, static_cast<Uint8>(EightBits(rgb[0])), static_cast<Uint8>(EightBits(rgb[1])),
-                             static_cast<Uint8>(EightBits(rgb[2])));
+    colours_[i] = SDL_MapRGB(format, static_cast<Uint8>(EightBitLevel(rgb[0])), static_cast<Uint8>(EightBitLevel(rgb[1])),
+                             static_cast<Uint8>(EightBitLevel(rgb[2])));
   }
 }
 

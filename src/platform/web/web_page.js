@@ -65,14 +65,15 @@ var LibraryVordixWeb = {
       if (!VordixWeb.screen) return new Uint8Array(64000);
       return HEAPU8.slice(VordixWeb.screen, VordixWeb.screen + 64000);
     },
-    // The 6-bit palette as 8-bit values: 63 is 255.
+    // The 6-bit palette as 8-bit values, rounded as EightBitLevel
+    // (platform/palette_levels.h) rounds them for the window and screenshots.
     paletteTriples: function() {
       var triples = [];
       for (var i = 0; i < 256; ++i) {
         var rgb = [0, 0, 0];
         for (var c = 0; c < 3; ++c) {
           var v = VordixWeb.palette ? HEAPU8[VordixWeb.palette + i * 3 + c] & 63 : 0;
-          rgb[c] = (v << 2) | (v >> 4);
+          rgb[c] = Math.floor((v * 255 + 31) / 63);
         }
         triples.push(rgb);
       }
