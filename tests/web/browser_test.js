@@ -150,6 +150,66 @@ function keptTable(page) {
   }));
 }
 
+// On a touch screen, with a game pad: the touch buttons start a game and
+// fire; the pad's A fires and its d-pad, held, repeats its direction, as the
+// recording of the session shows.
+async function touchAndPad(url) {
+  const browser = await chromium.launch({
+    executablePath: CHROMIUM, headless: true,
+    args: ['--no-sandbox', '--disable-gpu', '--no-first-run', '--disable-background-networking',
+           '--disable-component-update', '--disable-sync'],
+  });
+  try {
+    const context = await browser.newContext({ viewport: { width: 844, height: 390 }, hasTouch: true, isMobile: true,
+                                               acceptDownloads: true });
+    const page = await context.newPage();
+    await page.addInitScript(() => {
+      window.notesHeard = [];
+      const create = AudioContext.prototype.createOscillator;
+      AudioContext.prototype.createOscillator = function() {
+        const oscillator = create.call(this);
+        const start = oscillator.start.bind(oscillator);
+        oscillator.start = (...a) => { window.notesHeard.push(oscillator.frequency.value); return start(...a); };
+        return oscillator;
+      };
+      // One pad with the standard layout, its buttons set by the test.
+      window.testPad = { id: 'test pad', index: 0, connected: true, mapping: 'standard', axes: [0, 0, 0, 0],
+                         buttons: Array.from({ length: 17 }, () => ({ pressed: false, value: 0 })) };
+      navigator.getGamepads = () => [window.testPad];
+    });
+    await page.goto(url + '?seed=3&speed=5000');
+    await page.waitForFunction(() => window.vordix.passes() > 0, null, { timeout: 20000 });
+    assert.ok(await page.isVisible('[data-key=fire]'), 'touch buttons on a touch screen');
+    await page.tap('[data-key=enter]');
+    await page.waitForTimeout(300);
+    const beforePlay = await passesOf(page);
+    await waitFor(page, 'play after the touch Enter', async () => (await passesOf(page)) > beforePlay + 200, 15000);
+    const heard = () => page.evaluate(() => window.notesHeard.filter((f) => f === 131).length);
+    await page.tap('[data-key=fire]');
+    await waitFor(page, 'the note of a touch shot', async () => (await heard()) >= 1, 3000);
+    const setButton = (b, pressed) => page.evaluate(([b, pressed]) => {
+      window.testPad.buttons[b] = { pressed, value: pressed ? 1 : 0 };
+    }, [b, pressed]);
+    const shots = await heard();
+    await setButton(0, true);
+    await page.waitForTimeout(100);
+    await setButton(0, false);
+    await waitFor(page, 'the note of a pad shot', async () => (await heard()) > shots, 3000);
+    await setButton(14, true);  // d-pad left, held: one key, then repeats
+    await page.waitForTimeout(700);
+    await setButton(14, false);
+    await shot(page, 'touch');
+    const [download] = await Promise.all([page.waitForEvent('download'), page.click('#recording')]);
+    const recording = fs.readFileSync(await download.path(), 'utf8');
+    const lefts = recording.split('\n').filter((line) => /^Left( \d+)?$/.test(line)).length;
+    assert.ok(lefts >= 4, `the held d-pad gave ${lefts} keys (recording: ${JSON.stringify(recording.slice(0, 300))})`);
+    assert.match(recording, /^Space( \d+)?$/m, 'the shots are in the recording');
+    step(`touch buttons and a game pad play (${lefts} lefts from the held d-pad)`);
+  } finally {
+    await browser.close();
+  }
+}
+
 async function main() {
   fs.mkdirSync(workDir, { recursive: true });
   // The site as built, with the key script that the reloaded page replays.
@@ -207,6 +267,7 @@ async function main() {
     }, 5000);
     assert.strictEqual(await page.evaluate(() => window.vordix.ended), false);
     assert.strictEqual(await keptTable(page), null, 'a first visit keeps no table yet');
+    assert.ok(await page.isHidden('[data-key=fire]'), 'no touch buttons without a touch screen');
 
     // Enter starts a game: the legend shows (no polls), then play runs.
     await page.keyboard.press('Enter');
@@ -337,7 +398,24 @@ async function main() {
     }
     step('bad options in the address give a message');
 
+    // ?nosound is the NOSOUND tail: shots fire without a note.
+    await page.goto(url + '?nosound&seed=94&speed=5000');
+    await page.waitForFunction(() => window.vordix.passes() > 0, null, { timeout: 20000 });
+    await page.keyboard.press('Enter');
+    await page.waitForTimeout(300);
+    const quietFrom = await passesOf(page);
+    await waitFor(page, 'play without sound', async () => (await passesOf(page)) > quietFrom + 200, 15000);
+    const quiet = await screenOf(page);
+    for (let i = 0; i < 5; ++i) {
+      await page.keyboard.press('Space');
+      await page.waitForTimeout(100);
+    }
+    assert.ok(changesOutsideBanner(quiet, await screenOf(page)) > 0, 'the game plays');
+    assert.deepStrictEqual(await page.evaluate(() => window.notesHeard), [], 'no note with ?nosound');
+    step('?nosound plays without a note');
+
     assert.deepStrictEqual(errors, [], 'no script errors on the page');
+    await touchAndPad(url);
   } finally {
     await context.close();
     server.kill();

@@ -89,7 +89,9 @@
   document.getElementById('shot').addEventListener('click', function() { Module.vordixWeb.screenshot(); });
   document.getElementById('recording').addEventListener('click', function() {
     if (!Module.calledRun) return;
-    download(Module.ccall('vordix_recording', 'string', [], []), 'vordix-recording.txt');
+    // Called straight, not through ccall: the game may be in the middle of
+    // a wait, and reading the recording never waits.
+    download(Module.UTF8ToString(Module._vordix_recording()), 'vordix-recording.txt');
   });
   document.getElementById('again').addEventListener('click', function() { location.reload(); });
   // Buttons must not keep the keyboard: Space and Enter belong to the game.
@@ -109,7 +111,12 @@
       if (Module.vordixWeb) Module.vordixWeb.touch(key, down);
     }
     button.addEventListener('pointerdown', function(e) {
-      button.setPointerCapture(e.pointerId);
+      // Held while the finger stays down, even when it slides off.
+      try {
+        button.setPointerCapture(e.pointerId);
+      } catch (error) {
+        // a pointer the browser no longer knows: nothing to follow
+      }
       press(true, e);
     });
     ['pointerup', 'pointercancel', 'lostpointercapture'].forEach(function(name) {
