@@ -55,10 +55,19 @@ TEST(PictureLayout, WindowSizes) {
     int width, height;
   };
   const Case cases[] = {
-      {2, false, 0, 0, 640, 480},        {0, false, 1280, 1024, 960, 720},  // 9/10 of the desktop
-      {0, false, 200, 100, 320, 240},                                       // never below one step
-      {3, true, 0, 0, 960, 800},                                            // blocks of 3 x 4
-      {0, true, 1920, 1200, 1280, 1000}, {0, true, 1920, 1080, 960, 800},
+      {2, false, 0, 0, 640, 480},
+      {0, false, 1280, 1024, 960, 720},  // 9/10 of the desktop
+      {0, false, 200, 100, 320, 240},    // never below one step
+      {3, true, 0, 0, 960, 800},         // blocks of 3 x 4
+      {0, true, 1920, 1200, 1280, 1000},
+      {0, true, 1920, 1080, 960, 800},
+      // --scale larger than the usable desktop: the largest step that fits.
+      {16, false, 1920, 1050, 1280, 960},
+      {16, true, 1920, 1050, 1280, 1000},
+      {2, false, 1920, 1050, 640, 480},
+      {5, false, 1600, 1200, 1600, 1200},  // fits exactly
+      {16, false, 300, 200, 320, 240},
+      {1000000, false, 1920, 1050, 1280, 960},
   };
   for (const Case& c : cases) {
     int width = 0, height = 0;

@@ -37,12 +37,14 @@ TEST(ParseOptions, TakesThePortsOptionsOffBeforeFormingTheTail) {
 }
 
 TEST(ParseOptions, ReadsEveryOption) {
-  const Options o = Parsed({"--headless", "--keys",          "k.txt",        "--seed",      "45296.55", "--dump-state",
-                            "d.json",     "--screenshot",    "s.png",        "--sound-log", "n.log",    "--record",
-                            "r.txt",      "--speed",         "70",           "--step",      "2.5",      "--scale",
-                            "3",          "--integer-scale", "--fullscreen", "--volume",    "0",        "--help"});
+  const Options o =
+      Parsed({"--headless",   "--keys", "k.txt",       "--seed",   "45296.55", "--dump-state",    "d.json",
+              "--screenshot", "s.png",  "--sound-log", "n.log",    "--record", "r.txt",           "--speed",
+              "70",           "--step", "2.5",         "--scale",  "3",        "--integer-scale", "--fullscreen",
+              "--volume",     "0",      "--help",      "--version"});
   EXPECT_TRUE(o.headless);
   EXPECT_TRUE(o.help);
+  EXPECT_TRUE(o.version);
   EXPECT_EQ(o.keysFile, "k.txt");
   EXPECT_EQ(o.seed, 45296.55f);
   EXPECT_EQ(o.dumpStateFile, "d.json");

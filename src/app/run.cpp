@@ -3,6 +3,7 @@
 #include <exception>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <new>
 #include <optional>
 #include <vector>
@@ -12,11 +13,13 @@
 #include "app/scripted_keys.h"
 #include "app/sound_log.h"
 #include "app/state_dump.h"
+#include "app/sticky_settings.h"
 #include "core/game.h"
 #include "game/main_loop.h"
 #include "platform/error_screen.h"
 #include "platform/file_save.h"
 #include "platform/headless_backend.h"
+#include "platform/pictures_folder.h"
 #include "platform/platform.h"
 #include "platform/png_writer.h"
 
@@ -77,7 +80,11 @@ std::unique_ptr<Backend> MakeRunBackend(const Options& options, const KeyScript&
     backend = std::make_unique<HeadlessBackend>();
   } else {
     error = "this build has no window; run it with --headless";
-    if (window) backend = window(WindowSettingsOf(options), error);
+    WindowSettings settings = WindowSettingsOf(options);
+    // A key script plays the same whatever the player's settings.
+    if (!options.keysFile) ApplyStickySettings(options, settings, std::cerr);
+    settings.screenshotFolder = ScreenshotFolder(ThisProcessPicturesSettings());
+    if (window) backend = window(settings, error);
     if (!backend) return nullptr;
   }
   // Headless, the keys always come from the script (none: the first poll

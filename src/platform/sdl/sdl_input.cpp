@@ -80,7 +80,9 @@ SdlInput::~SdlInput() {
 WindowRequest SdlInput::Handle(const SDL_Event& event, KeyBuffer& keys) {
   switch (event.type) {
     case SDL_QUIT: return WindowRequest::kClose;
-    case SDL_WINDOWEVENT: WindowEvent(event.window.event); return WindowRequest::kRedraw;
+    case SDL_WINDOWEVENT:
+      WindowEvent(event.window.event);
+      return event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ? WindowRequest::kResized : WindowRequest::kRedraw;
     case SDL_RENDER_TARGETS_RESET: return WindowRequest::kRedraw;
     case SDL_KEYDOWN: return KeyDown(event.key, keys);
     case SDL_KEYUP:

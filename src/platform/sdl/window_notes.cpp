@@ -54,8 +54,8 @@ void DrawNoteOverlay(WindowOverlay& overlay, std::string_view text) {
   text = text.substr(0, 38);
   const int right = kWidth - 4;
   const int left = right - TextWidth(text) - 8;
-  Fill(overlay, left, 4, right, 20, kBox);
-  Text(overlay, left + 4, 8, text, kInk);
+  Fill(overlay, left, kHeight - 20, right, kHeight - 4, kBox);
+  Text(overlay, left + 4, kHeight - 16, text, kInk);
 }
 
 }  // namespace vordix
