@@ -49,7 +49,7 @@ play: build-play
 # The game, its pictures and its first high-score table, and nothing else.
 build-play: deps-game
 	cmake -S . -B $(PLAY_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVORDIX_TESTS=OFF $(CMAKE_FLAGS)
-	cmake --build $(PLAY_BUILD) -j$(JOBS) --target vordix vordix_pictures vordix_high_scores
+	cmake --build $(PLAY_BUILD) -j$(JOBS) --target vordix vordix_pictures vordix_high_scores vordix_man
 
 # Every gate in turn; the first that fails stops the run with its status.
 test: test-unit test-web test-sanitize test-fuzz test-soak

@@ -9,6 +9,7 @@
 //   of a pass (scripts/pass-instructions.sh, docs/quality.md).
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -16,15 +17,14 @@
 #include <optional>
 #include <random>
 #include <string>
-#include <unistd.h>
 
 #include "core/game.h"
-#include "game/main_loop.h"
 #include "core/screens.h"
+#include "game/main_loop.h"
 #include "picture/load_picture.h"
 #include "platform/headless_backend.h"
-#include "platform/platform.h"
 #include "platform/keys.h"
+#include "platform/platform.h"
 
 namespace vordix {
 namespace {
@@ -184,8 +184,8 @@ void BM_ScriptedGame(benchmark::State& state) {
     }
   }
   state.counters["games"] = static_cast<double>(games);
-  state.counters["per_pass"] =
-      benchmark::Counter(static_cast<double>(passes), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  state.counters["per_pass"] = benchmark::Counter(
+      static_cast<double>(passes), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_ScriptedGame)->Arg(200000)->Iterations(1)->Unit(benchmark::kMillisecond);
 

@@ -65,9 +65,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   HighScoreTable first;
   try {
     first = ReadHighScores(run.platform);
-  } catch (const ProgramEnd&) {
-    return 0;
-  }
+  } catch (const ProgramEnd&) { return 0; }
   WriteHighScores(run.platform, first);
   const HighScoreTable again = ReadHighScores(run.platform);
   Check(again.names == first.names);

@@ -28,7 +28,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
   }
   keys.QueueKey("\r");
-  const std::string line = p.ReadLine(std::string(reinterpret_cast<const char*>(data), std::min<std::size_t>(size, data[2] % 50)));
+  const std::string line =
+      p.ReadLine(std::string(reinterpret_cast<const char*>(data), std::min<std::size_t>(size, data[2] % 50)));
   if (line.size() > 255) std::abort();
   for (char c : line) {
     const auto code = static_cast<unsigned char>(c);

@@ -41,9 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
       }
       std::abort();  // every item uses at least one byte, so the file must run out
-    } catch (const vordix::ProgramEnd& end) {
-      Check(end.status == 1 && end.message == "Input past end of file");
-    }
+    } catch (const vordix::ProgramEnd& end) { Check(end.status == 1 && end.message == "Input past end of file"); }
   }
   // The numbers written as number texts read back as the same texts.
   p.OpenTextForWriting("numbers.dat");

@@ -11,11 +11,12 @@ what=${1:-test}
 game_packages=(build-essential cmake g++ libsdl2-dev zlib1g-dev)
 # The tests on top: clang and its sanitizers and libFuzzer, GoogleTest,
 # Benchmark, valgrind, the window under a virtual display with a window
-# manager, the web build and a browser, the metadata checker.
+# manager, the web build and a browser, the metadata checker, the layout
+# checker.
 test_packages=(clang llvm libclang-rt-14-dev libgtest-dev libgmock-dev googletest
                libbenchmark-dev libgif-dev xvfb xauth valgrind openbox xdotool x11-utils
                appstream
-               emscripten nodejs python3 chromium)
+               emscripten nodejs python3 chromium clang-format-14)
 case "$what" in
   game) packages=("${game_packages[@]}") ;;
   test) packages=("${game_packages[@]}" "${test_packages[@]}") ;;

@@ -134,8 +134,8 @@ TEST_P(CatchWindow, IsStrictlyWithinFifteenPixels) {
 INSTANTIATE_TEST_SUITE_P(Distances, CatchWindow,
                          ::testing::Values(CatchCase{14, 14, true}, CatchCase{-14, -14, true}, CatchCase{0, 0, true},
                                            CatchCase{14.5f, -14.5f, true}, CatchCase{15, 0, false},
-                                           CatchCase{-15, 0, false}, CatchCase{0, 15, false},
-                                           CatchCase{0, -15, false}, CatchCase{15, 15, false}));
+                                           CatchCase{-15, 0, false}, CatchCase{0, 15, false}, CatchCase{0, -15, false},
+                                           CatchCase{15, 15, false}));
 
 struct EffectCase {
   float kind;
@@ -180,8 +180,8 @@ TEST_P(Effect, IsGivenWithItsPointsSoundAndErasingBox) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, Effect,
-                         ::testing::Values(EffectCase{1, 50}, EffectCase{2, 50}, EffectCase{3, 10},
-                                           EffectCase{4, 100}, EffectCase{5, 25}));
+                         ::testing::Values(EffectCase{1, 50}, EffectCase{2, 50}, EffectCase{3, 10}, EffectCase{4, 100},
+                                           EffectCase{5, 25}));
 
 TEST_F(BonusTest, AnItemThatReachesTheBottomIsErasedAndLost) {
   Falling(5, 200, 179);

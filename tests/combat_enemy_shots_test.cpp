@@ -34,9 +34,7 @@ TEST_F(EnemyShots, EachSlotFallsWithItsOwnImageAndSpeed) {
     EXPECT_EQ(ShotImageAt(110, 100 + c.steps), c.image) << c.slot;
     // A two-step shot leaves the top row of its first paste above the second.
     EXPECT_EQ(ChangedPixels(), 25 + 5 * (c.steps - 1)) << c.slot;
-    if (c.steps == 2) {
-      EXPECT_EQ(p.Pixel(112, 101), ShotImageBase(4) + 2) << c.slot;
-    }
+    if (c.steps == 2) { EXPECT_EQ(p.Pixel(112, 101), ShotImageBase(4) + 2) << c.slot; }
     g.ShotOn[c.slot] = 0;
   }
   EXPECT_TRUE(Music().empty());
@@ -51,10 +49,10 @@ TEST_F(EnemyShots, TheyLeaveAboveOneHundredSeventyFive) {
     int boxTop, boxLeft;  // of the 7x7 box cleared on leaving
   };
   const Case cases[] = {
-      {6, 174, 175, true, 175, 0, 0},         {6, 175, 176, false, 176, 173, 107},
-      {12, 173, 175, true, 175, 0, 0},        {12, 174, 176, false, 176, 173, 107},
-      {12, 175, 177, false, 177, 174, 107},   {12, 179.5f, 181.5f, false, 182, 178, 107},
-      {6, 179, 180, false, 180, 177, 107},    {6, 180, 180, false, -1, 177, 107},
+      {6, 174, 175, true, 175, 0, 0},       {6, 175, 176, false, 176, 173, 107},
+      {12, 173, 175, true, 175, 0, 0},      {12, 174, 176, false, 176, 173, 107},
+      {12, 175, 177, false, 177, 174, 107}, {12, 179.5f, 181.5f, false, 182, 178, 107},
+      {6, 179, 180, false, 180, 177, 107},  {6, 180, 180, false, -1, 177, 107},
       {14, 200, 200, false, -1, 197, 107},
   };
   for (const Case& c : cases) {
@@ -97,9 +95,9 @@ TEST_F(EnemyShots, TheCruisersShotClosesInOnThePlayer) {
     float x, playerX, after;
   };
   const Case cases[] = {
-      {200, 150, 199},       {100, 150, 101},      {150, 150, 150},     {150.5f, 150, 150.5f},
-      {149.5f, 150, 150.5f}, {150.75f, 150, 150.75f}, {11, 0, 10},      {10.5f, 0, 9.5f},
-      {10, 0, 10},           {9, 0, 9},            {279.5f, 280, 280.5f},
+      {200, 150, 199},         {100, 150, 101}, {150, 150, 150},  {150.5f, 150, 150.5f}, {149.5f, 150, 150.5f},
+      {150.75f, 150, 150.75f}, {11, 0, 10},     {10.5f, 0, 9.5f}, {10, 0, 10},           {9, 0, 9},
+      {279.5f, 280, 280.5f},
   };
   for (const Case& c : cases) {
     g.ShipX[1] = c.playerX;

@@ -21,7 +21,8 @@ class CombatFiring : public CombatTest {
 TEST_F(CombatFiring, OnlyTheExactCommandsAct) {
   Shot(1, 50, 50);
   Shot(6, 60, 60);
-  for (const char* command : {"", " 1", "1 ", "01", "0", "8", "12", "genel", "GENEL", "Genel ", " Genel", "Gene", "Ekle"}) {
+  for (const char* command :
+       {"", " 1", "1 ", "01", "0", "8", "12", "genel", "GENEL", "Genel ", " Genel", "Gene", "Ekle"}) {
     Combat(g, command);
     EXPECT_EQ(g.ShotOn, (Slots{0, 1, 0, 0, 0, 0, 1})) << '"' << command << '"';
     EXPECT_EQ(g.ShotY[1], 50) << '"' << command << '"';
@@ -56,11 +57,8 @@ TEST_F(CombatFiring, ThePlayerTakesTheFirstSlotNotInFlight) {
     int taken;                // 0: none
   };
   const Case cases[] = {
-      {{0, 0, 0, 0, 0, 0}, 1},
-      {{0, 1, 1, 1, 0, 0}, 4},
-      {{0, 1, 0, 1, 0, 1}, 2},
-      {{0, 1, 1, 1, 1, 0}, 5},
-      {{0, 1, 1, 1, 1, 1}, 0},
+      {{0, 0, 0, 0, 0, 0}, 1}, {{0, 1, 1, 1, 0, 0}, 4}, {{0, 1, 0, 1, 0, 1}, 2},
+      {{0, 1, 1, 1, 1, 0}, 5}, {{0, 1, 1, 1, 1, 1}, 0},
   };
   for (const Case& c : cases) {
     TestGame fresh;
@@ -89,10 +87,10 @@ TEST_F(CombatFiring, EachEnemyKindFiresIntoItsOwnSlots) {
     int taken;              // 0: none
   };
   const Case cases[] = {
-      {"2", 2, {}, 6},           {"3", 3, {}, 7},          {"4", 4, {}, 8},         {"4", 4, {8}, 9},
-      {"4", 4, {8, 9}, 0},       {"5", 5, {}, 10},         {"5", 5, {10}, 11},      {"5", 5, {10, 11}, 0},
-      {"6", 6, {}, 12},          {"6", 6, {12}, 13},       {"6", 6, {12, 13}, 14},  {"6", 6, {13}, 12},
-      {"6", 6, {12, 13, 14}, 0}, {"7", 7, {}, 15},         {"7", 7, {15}, 0},       {"2", 2, {6}, 0},
+      {"2", 2, {}, 6},           {"3", 3, {}, 7},    {"4", 4, {}, 8},        {"4", 4, {8}, 9},
+      {"4", 4, {8, 9}, 0},       {"5", 5, {}, 10},   {"5", 5, {10}, 11},     {"5", 5, {10, 11}, 0},
+      {"6", 6, {}, 12},          {"6", 6, {12}, 13}, {"6", 6, {12, 13}, 14}, {"6", 6, {13}, 12},
+      {"6", 6, {12, 13, 14}, 0}, {"7", 7, {}, 15},   {"7", 7, {15}, 0},      {"2", 2, {6}, 0},
   };
   for (const Case& c : cases) {
     TestGame fresh;

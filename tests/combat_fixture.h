@@ -40,8 +40,7 @@ class CombatTest : public ::testing::Test {
     for (int n = 1; n <= 4; ++n) {
       bool all = true;
       for (int row = 0; row < 5 && all; ++row)
-        for (int col = 0; col < 5 && all; ++col)
-          all = p.Pixel(x + col, y + row) == ShotImageBase(n) + row * 5 + col;
+        for (int col = 0; col < 5 && all; ++col) all = p.Pixel(x + col, y + row) == ShotImageBase(n) + row * 5 + col;
       if (all) return n;
     }
     return 0;

@@ -15,9 +15,9 @@ TEST_F(PlayerShots, TheHitWindowIsStrictlyLessThanFivePixelsOnBothAxes) {
     bool hit;
   };
   const Case cases[] = {
-      {100, 100, true},    {104.5f, 95.5f, true}, {95.5f, 104.5f, true}, {104.99f, 100, true},
-      {105, 100, false},   {95, 100, false},      {100, 95, false},      {100, 105, false},
-      {105, 105, false},   {104.5f, 105, false},  {120, 100, false},     {100, 80, false},
+      {100, 100, true},  {104.5f, 95.5f, true}, {95.5f, 104.5f, true}, {104.99f, 100, true},
+      {105, 100, false}, {95, 100, false},      {100, 95, false},      {100, 105, false},
+      {105, 105, false}, {104.5f, 105, false},  {120, 100, false},     {100, 80, false},
   };
   Shot(1, 100, 100);
   for (const Case& c : cases) {
@@ -133,8 +133,8 @@ TEST_F(PlayerShots, AHitTakesTheAttackScoresAndFreesTheSlot) {
   EXPECT_EQ(g.Points, 3);
   EXPECT_EQ(g.ShotY[2], 0);
   EXPECT_EQ(g.ShotOn[2], 0);
-  EXPECT_TRUE(BoxIs(105, 59, 115, 69, 0));  // cleared where it hit
-  EXPECT_TRUE(BoxIs(105, 0, 115, 5, 0));    // and at the top
+  EXPECT_TRUE(BoxIs(105, 59, 115, 69, 0));       // cleared where it hit
+  EXPECT_TRUE(BoxIs(105, 0, 115, 5, 0));         // and at the top
   EXPECT_EQ(ChangedPixels(), 11 * 11 + 11 * 6);  // nothing of either paste is left
   EXPECT_EQ(Music(), std::vector<std::string>{kHitSound});
 }
@@ -174,7 +174,7 @@ TEST_F(PlayerShots, TwoShotsOnOneKindBothCount) {
 TEST_F(PlayerShots, TheWalkGoesOnAfterAHitWithTheShotAtTheTop) {
   g.ShipAttack[1] = 4;
   Ship(2, 100, 50);
-  Ship(5, 102, 3);   // only near the top edge, where the shot goes after its hit
+  Ship(5, 102, 3);  // only near the top edge, where the shot goes after its hit
   Shot(1, 100, 51);
   UpdatePlayerShots(g);
   EXPECT_EQ(g.ShipLife[2], 96);

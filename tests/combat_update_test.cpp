@@ -122,8 +122,8 @@ TEST_F(CombatUpdate, AnEnemyShotThatTakesTheLastLifeEndsTheGameInTheSameUpdate) 
 TEST_F(CombatUpdate, PlayerShotsMoveBeforeEnemyShots) {
   // The player's shot climbs over the enemy's paste; the enemy's falls onto it.
   Ship(1, 100, 150, 100, 10);  // ShotImage(2) for the player, ShotImage(1) for slot 6
-  Shot(1, 100, 60);  // drawn at (110, 59)
-  Shot(6, 100, 55);  // drawn at (110, 56), over rows 56..60
+  Shot(1, 100, 60);            // drawn at (110, 59)
+  Shot(6, 100, 55);            // drawn at (110, 56), over rows 56..60
   Combat(g, "Genel");
   EXPECT_EQ(ShotImageAt(110, 56), 1);
   EXPECT_EQ(p.Pixel(110, 61), ShotImageBase(2) + 10);  // what the enemy's shot left of the player's
@@ -143,7 +143,7 @@ TEST_F(CombatUpdate, AKillCountsBeforeThePlayersDeathOffersTheScore) {
   EXPECT_EQ(g.GameOver, 1);
   EXPECT_EQ(Music(), (std::vector<std::string>{kHitSound, kHitSound, kExplosionSound}));
   const std::string text = files.Text();
-  EXPECT_NE(text.find("I\r\nZed\r\n"), std::string::npos) << text;   // rank 10 is Zed's
+  EXPECT_NE(text.find("I\r\nZed\r\n"), std::string::npos) << text;  // rank 10 is Zed's
   EXPECT_NE(text.find(" 200 \r\n 103 \r\n"), std::string::npos) << text;
 }
 

@@ -110,6 +110,65 @@ TEST_F(GameDirectoryTest, NoPlaceForAFolderMeansTheCurrentDirectory) {
   }
 }
 
+// When the player's folder cannot be made or filled, the game still gets its
+// pictures: a folder for this run is filled from the installation (with the
+// player's table, when there is one), and the warning says where the table
+// is kept.
+TEST_F(GameDirectoryTest, WithoutAUsableFolderTheRunHasAFolderOfItsOwn) {
+  settings.temporary = root.path() / "tmp";
+  fs::create_directories(settings.temporary);
+  struct Case {
+    const char* what;
+    std::string home;
+    bool fileInTheWay;
+    const char* why;
+  };
+  const Case cases[] = {{"no HOME nor XDG_DATA_HOME", "", false, "neither $XDG_DATA_HOME nor $HOME is set"},
+                        {"a file where the folder goes", (root.path() / "blocked").string(), true, "cannot make "}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    settings.home = c.home;
+    if (c.fileInTheWay) WriteText(root.path() / "blocked" / ".local" / "share" / "vordix", "a file");
+    warning.clear();
+    const fs::path chosen = ChooseGameDirectory(settings, warning);
+    EXPECT_EQ(chosen.parent_path(), settings.temporary);
+    for (const char* name : kGameFiles) EXPECT_EQ(ReadText(chosen / name), std::string("installed ") + name);
+    EXPECT_EQ(warning.rfind(c.why, 0), 0u) << warning;
+    EXPECT_NE(warning.find("the high-score table is kept in " + chosen.string() + " for this run only"),
+              std::string::npos)
+        << warning;
+  }
+  // Nowhere for the run's folder either: the current directory, said so.
+  settings.temporary = root.path() / "no-such-tmp";
+  EXPECT_EQ(ChooseGameDirectory(settings, warning), settings.current);
+  EXPECT_NE(warning.find("running in the current directory"), std::string::npos) << warning;
+}
+
+TEST_F(GameDirectoryTest, AFolderThatCannotTakeThePicturesLendsItsTableToTheRunsFolder) {
+  settings.temporary = root.path() / "tmp";
+  fs::create_directories(settings.temporary);
+  WriteText(Player() / "highscor.dat", "my scores");
+  fs::permissions(Player(), fs::perms::owner_read | fs::perms::owner_exec);
+  const fs::path result = root.path() / "result.txt";
+  const int status = testing::RunRestricted([&] {
+    const fs::path chosen = ChooseGameDirectory(settings, warning);
+    std::ofstream(result) << chosen.string() << "\n" << warning;
+    return 0;
+  });
+  fs::permissions(Player(), fs::perms::owner_all);
+  ASSERT_EQ(status, 0);
+  std::ifstream in(result);
+  std::string chosen, message;
+  std::getline(in, chosen);
+  std::getline(in, message);
+  EXPECT_EQ(fs::path(chosen).parent_path(), settings.temporary);
+  EXPECT_EQ(ReadText(fs::path(chosen) / "vordix1.dat"), "installed vordix1.dat");
+  EXPECT_EQ(ReadText(fs::path(chosen) / "highscor.dat"), "my scores");
+  EXPECT_EQ(ReadText(Player() / "highscor.dat"), "my scores");
+  EXPECT_EQ(message.rfind("cannot copy ", 0), 0u) << message;
+  EXPECT_NE(message.find("for this run only"), std::string::npos) << message;
+}
+
 TEST_F(GameDirectoryTest, FilesFromADosCopyAreFoundWhateverTheirCase) {
   // The starting directory holds the game under DOS names: it is used as it is.
   WriteText(settings.current / "VORDIX1.DAT", "mine");

@@ -8,8 +8,8 @@
 
 #include "app/key_recorder.h"
 #include "app/key_script.h"
-#include "support/test_game.h"
 #include "platform/keys.h"
+#include "support/test_game.h"
 
 namespace vordix {
 namespace {
@@ -33,9 +33,26 @@ std::vector<std::string> Polls(const KeyScript& script) {
 TEST(KeyRecorder, EveryKindOfPollReadsBackInOrder) {
   TempDir dir;
   const auto file = dir.path() / "r.txt";
-  std::vector<std::string> polls = {"",      "",   "\r", std::string(keys::kRight), std::string(keys::kRight), " ",
-                                    "#",     "p",  "",   std::string(keys::kUp), "\b", "\t", "\x1b", "A",
-                                    "\x82",  "6",  "6",  std::string(keys::kDown), std::string(keys::kLeft), ","};
+  std::vector<std::string> polls = {"",
+                                    "",
+                                    "\r",
+                                    std::string(keys::kRight),
+                                    std::string(keys::kRight),
+                                    " ",
+                                    "#",
+                                    "p",
+                                    "",
+                                    std::string(keys::kUp),
+                                    "\b",
+                                    "\t",
+                                    "\x1b",
+                                    "A",
+                                    "\x82",
+                                    "6",
+                                    "6",
+                                    std::string(keys::kDown),
+                                    std::string(keys::kLeft),
+                                    ","};
   polls.insert(polls.end(), 12345, "");  // a long run, written in parts
   polls.push_back("z");
   std::string error;

@@ -207,6 +207,7 @@ TEST(WindowNotes, ANoteLeavesTheRestOfThePictureClear) {
   for (std::uint32_t pixel : overlay) covered += pixel != 0 ? 1 : 0;
   EXPECT_GT(covered, 9 * 8 * 8) << "the box holds nine characters";
   EXPECT_LT(covered, 320 * 30);
+  EXPECT_EQ(overlay[0], 0u) << "the status at the top stays clear";
   EXPECT_EQ(overlay[199 * 320], 0u);
   // A long note is cut to the screen's width.
   DrawNoteOverlay(overlay, std::string(300, 'x'));

@@ -23,7 +23,8 @@ constexpr std::uint32_t kUntouched = 0xdeadbeef;
 ScreenPixels Pattern() {
   ScreenPixels screen{};
   for (int y = 0; y < kScreenHeight; ++y) {
-    for (int x = 0; x < kScreenWidth; ++x) screen[static_cast<std::size_t>(y * kScreenWidth + x)] = (x * 7 + y * 13) % 256;
+    for (int x = 0; x < kScreenWidth; ++x)
+      screen[static_cast<std::size_t>(y * kScreenWidth + x)] = (x * 7 + y * 13) % 256;
   }
   return screen;
 }

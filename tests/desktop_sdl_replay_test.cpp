@@ -50,8 +50,7 @@ Outcome PlaySession(Platform& platform, const fs::path& dir) {
   Game game(platform);
   try {
     RunProgram(game);
-  } catch (const ProgramEnd&) {
-  }
+  } catch (const ProgramEnd&) {}
   return {StateDumpJson(game), platform.screen};
 }
 
@@ -147,7 +146,8 @@ TEST(WindowRecording, AHeadlessReplayEndsInTheRecordedState) {
 
   EXPECT_EQ(played.dump, replayed.dump);
   EXPECT_TRUE(played.screen == replayed.screen) << "the screens differ";
-  std::ifstream a(windowDir.path() / "highscor.dat", std::ios::binary), b(replayDir.path() / "highscor.dat", std::ios::binary);
+  std::ifstream a(windowDir.path() / "highscor.dat", std::ios::binary),
+      b(replayDir.path() / "highscor.dat", std::ios::binary);
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(a), {}), std::string(std::istreambuf_iterator<char>(b), {}));
 }
 

@@ -136,7 +136,8 @@ TEST(WindowPace, AKeyIsShownTheMomentTheGameHasReadIt) {
   }
   ASSERT_EQ(reads.size(), machine.keys.size());
   for (std::size_t i = 0; i < reads.size(); ++i) {
-    const auto shown = std::find_if(machine.frames.begin(), machine.frames.end(), [&](Time t) { return t >= reads[i]; });
+    const auto shown =
+        std::find_if(machine.frames.begin(), machine.frames.end(), [&](Time t) { return t >= reads[i]; });
     ASSERT_NE(shown, machine.frames.end());
     EXPECT_LT(*shown - machine.keys[i], milliseconds(3)) << "key " << i << " waited for the grid";
   }

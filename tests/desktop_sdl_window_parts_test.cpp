@@ -8,10 +8,10 @@
 
 #include "platform/backend.h"
 #include "platform/key_buffer.h"
+#include "platform/keys.h"
 #include "platform/sdl/picture_layout.h"
 #include "platform/sdl/sdl_input.h"
 #include "platform/sdl/speaker_wave.h"
-#include "platform/keys.h"
 
 namespace vordix {
 namespace {
@@ -23,7 +23,7 @@ TEST(PictureLayout, FitsTheLargestLetterboxedPicture) {
     PictureRect expected;
   };
   const Case cases[] = {
-      {960, 720, false, {0, 0, 960, 720}},       // exactly 4:3
+      {960, 720, false, {0, 0, 960, 720}},        // exactly 4:3
       {1920, 1080, false, {240, 0, 1440, 1080}},  // wide: bars left and right
       {800, 900, false, {0, 150, 800, 600}},      // tall: bars above and below
       {960, 720, true, {160, 160, 640, 400}},     // 3 x 4 needs 800 rows: blocks of 2 x 2
@@ -55,10 +55,19 @@ TEST(PictureLayout, WindowSizes) {
     int width, height;
   };
   const Case cases[] = {
-      {2, false, 0, 0, 640, 480},        {0, false, 1280, 1024, 960, 720},  // 9/10 of the desktop
+      {2, false, 0, 0, 640, 480},
+      {0, false, 1280, 1024, 960, 720},  // 9/10 of the desktop
       {0, false, 200, 100, 320, 240},    // never below one step
       {3, true, 0, 0, 960, 800},         // blocks of 3 x 4
-      {0, true, 1920, 1200, 1280, 1000}, {0, true, 1920, 1080, 960, 800},
+      {0, true, 1920, 1200, 1280, 1000},
+      {0, true, 1920, 1080, 960, 800},
+      // --scale larger than the usable desktop: the largest step that fits.
+      {16, false, 1920, 1050, 1280, 960},
+      {16, true, 1920, 1050, 1280, 1000},
+      {2, false, 1920, 1050, 640, 480},
+      {5, false, 1600, 1200, 1600, 1200},  // fits exactly
+      {16, false, 300, 200, 320, 240},
+      {1000000, false, 1920, 1050, 1280, 960},
   };
   for (const Case& c : cases) {
     int width = 0, height = 0;
@@ -76,12 +85,15 @@ TEST(KeyMapping, KeyPressesGiveThePcsKeys) {
     std::string expected;
   };
   const Case cases[] = {
-      {SDLK_UP, 0, up},           {SDLK_DOWN, 0, down},        {SDLK_LEFT, 0, left},
-      {SDLK_RIGHT, 0, right},     {SDLK_KP_8, 0, up},          {SDLK_KP_2, 0, down},
-      {SDLK_KP_4, 0, left},       {SDLK_KP_6, 0, right},       {SDLK_KP_8, KMOD_NUM, ""},  // a digit, as text
-      {SDLK_RETURN, 0, "\r"},     {SDLK_KP_ENTER, 0, "\r"},    {SDLK_ESCAPE, 0, "\x1b"},
-      {SDLK_BACKSPACE, 0, "\b"},  {SDLK_TAB, 0, "\t"},         {SDLK_a, 0, ""},  // letters come as text
-      {SDLK_F1, 0, ""},           {SDLK_LSHIFT, KMOD_LSHIFT, ""},
+      {SDLK_UP, 0, up},          {SDLK_DOWN, 0, down},
+      {SDLK_LEFT, 0, left},      {SDLK_RIGHT, 0, right},
+      {SDLK_KP_8, 0, up},        {SDLK_KP_2, 0, down},
+      {SDLK_KP_4, 0, left},      {SDLK_KP_6, 0, right},
+      {SDLK_KP_8, KMOD_NUM, ""},  // a digit, as text
+      {SDLK_RETURN, 0, "\r"},    {SDLK_KP_ENTER, 0, "\r"},
+      {SDLK_ESCAPE, 0, "\x1b"},  {SDLK_BACKSPACE, 0, "\b"},
+      {SDLK_TAB, 0, "\t"},       {SDLK_a, 0, ""},  // letters come as text
+      {SDLK_F1, 0, ""},          {SDLK_LSHIFT, KMOD_LSHIFT, ""},
   };
   for (const Case& c : cases) EXPECT_EQ(KeyForKeyPress(c.key, c.modifiers), c.expected) << SDL_GetKeyName(c.key);
 }
@@ -89,9 +101,11 @@ TEST(KeyMapping, KeyPressesGiveThePcsKeys) {
 TEST(KeyMapping, TypedTextGivesOneKeyPerCharacterThePcHas) {
   EXPECT_EQ(KeysForText("a"), "a");
   EXPECT_EQ(KeysForText("P 8,"), "P 8,");
-  EXPECT_EQ(KeysForText("\xc3\xa9"), "\x82");  // é is code 130
+  EXPECT_EQ(KeysForText("\xc3\xa9"), "\x82");    // é is code 130
   EXPECT_EQ(KeysForText("\xe2\x82\xac!"), "!");  // no euro sign on the PC
-  EXPECT_EQ(KeysForText("\xff" "b"), "b");       // not UTF-8
+  EXPECT_EQ(KeysForText("\xff"
+                        "b"),
+            "b");  // not UTF-8
   EXPECT_EQ(KeysForText(""), "");
 }
 

@@ -6,12 +6,13 @@
 
 #include <SDL.h>
 
+#include <unistd.h>
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <thread>
-#include <unistd.h>
 
 #include "app/key_script.h"
 #include "app/run.h"
@@ -30,7 +31,7 @@ namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
 class WindowTest : public ::testing::Test {
- protected:
+ public:
   WindowTest() {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
@@ -85,7 +86,8 @@ TEST_F(WindowTest, AScriptReplayedInTheWindowEndsAsItDoesHeadless) {
   std::string error;
   const std::optional<KeyScript> script = LoadKeyScript(keys, error);
   ASSERT_TRUE(script) << error;
-  EXPECT_EQ(windowed, Play(std::make_unique<ScriptedKeys>(std::make_unique<HeadlessBackend>(), script->entries), script->seed));
+  EXPECT_EQ(windowed,
+            Play(std::make_unique<ScriptedKeys>(std::make_unique<HeadlessBackend>(), script->entries), script->seed));
 }
 
 TEST_F(WindowTest, ClosingTheWindowEndsTheProgramAndLeavesACompleteRecording) {
@@ -114,9 +116,7 @@ TEST_F(WindowTest, ClosingTheWindowEndsTheProgramAndLeavesACompleteRecording) {
   Game game(platform);
   try {
     RunProgram(game);
-  } catch (const ProgramEnd& end) {
-    status = end.status;
-  }
+  } catch (const ProgramEnd& end) { status = end.status; }
   done = true;
   closer.join();
   EXPECT_EQ(status, 0);
@@ -132,15 +132,8 @@ TEST_F(WindowTest, ClosingTheWindowEndsTheProgramAndLeavesACompleteRecording) {
   EXPECT_TRUE(script->entries.back().wait) << "the polls after Enter up to the close";
 }
 
-TEST_F(WindowTest, F12SavesNumberedScreenshotsWhereTheGameWasStarted) {
-  const fs::path keys = dir.path() / "keys.txt";
-  std::ofstream(keys) << "wait 20000\n";
-  options.keysFile = keys.string();
-  options.passesPerSecond = 20000;
-  std::unique_ptr<Backend> window = Window();
-  ASSERT_TRUE(window);
-  const fs::path started = fs::current_path();
-  fs::current_path(dir.path());
+// F12 twice during a replay; the names of the screenshots written.
+std::vector<std::string> TakeTwoScreenshots(WindowTest& test, std::unique_ptr<Backend> window, const fs::path& folder) {
   std::thread photographer([] {
     for (int i = 0; i < 2; ++i) {
       std::this_thread::sleep_for(200ms);
@@ -150,15 +143,57 @@ TEST_F(WindowTest, F12SavesNumberedScreenshotsWhereTheGameWasStarted) {
       SDL_PushEvent(&event);
     }
   });
-  Play(std::move(window), 1.0f);
+  test.Play(std::move(window), 1.0f);
   photographer.join();
-  fs::current_path(started);
-  for (const char* name : {"vordix-001.png", "vordix-002.png"}) {
-    std::ifstream shot(dir.path() / name, std::ios::binary);
+  std::vector<std::string> names;
+  std::error_code ignored;
+  for (const auto& entry : fs::directory_iterator(folder, ignored)) {
+    if (entry.path().extension() == ".png") names.push_back(entry.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  for (const std::string& name : names) {
+    std::ifstream shot(folder / name, std::ios::binary);
     char signature[8] = {};
     shot.read(signature, 8);
     EXPECT_EQ(std::string(signature + 1, 3), "PNG") << name;
   }
+  return names;
+}
+
+TEST_F(WindowTest, F12SavesScreenshotsInThePicturesFolderNamedByTheTime) {
+  const fs::path keys = dir.path() / "keys.txt";
+  std::ofstream(keys) << "wait 20000\n";
+  options.keysFile = keys.string();
+  options.passesPerSecond = 20000;
+  const fs::path pictures = dir.path() / "Pictures";
+  setenv("XDG_PICTURES_DIR", pictures.c_str(), 1);
+  std::unique_ptr<Backend> window = Window();
+  unsetenv("XDG_PICTURES_DIR");
+  ASSERT_TRUE(window);
+  const std::vector<std::string> names = TakeTwoScreenshots(*this, std::move(window), pictures / "vordix");
+  ASSERT_EQ(names.size(), 2u);
+  for (const std::string& name : names) {
+    // vordix-YYYYMMDD-HHMMSS-mmm.png
+    EXPECT_EQ(name.size(), 30u) << name;
+    EXPECT_EQ(name.substr(0, 7), "vordix-") << name;
+  }
+  EXPECT_LT(names[0], names[1]);
+}
+
+TEST_F(WindowTest, WithoutAPicturesFolderScreenshotsGoToTheGamesFolder) {
+  const fs::path keys = dir.path() / "keys.txt";
+  std::ofstream(keys) << "wait 20000\n";
+  options.keysFile = keys.string();
+  options.passesPerSecond = 20000;
+  const std::string home = getenv("HOME") != nullptr ? getenv("HOME") : "";
+  unsetenv("XDG_PICTURES_DIR");
+  setenv("HOME", (dir.path() / "home").c_str(), 1);  // no user-dirs.dirs there
+  setenv("XDG_CONFIG_HOME", (dir.path() / "home").c_str(), 1);
+  std::unique_ptr<Backend> window = Window();
+  setenv("HOME", home.c_str(), 1);
+  unsetenv("XDG_CONFIG_HOME");
+  ASSERT_TRUE(window);
+  EXPECT_EQ(TakeTwoScreenshots(*this, std::move(window), dir.path()).size(), 2u);
 }
 
 TEST(NoDisplay, TheMessageNamesHeadless) {

@@ -9,19 +9,19 @@
 #include <functional>
 #include <iterator>
 #include <memory>
-#include <thread>
-#include <utility>
 #include <optional>
 #include <ostream>
 #include <string>
+#include <thread>
+#include <utility>
 #include <vector>
 
 #include "halloffame/hall_of_fame.h"
 #include "halloffame/high_score_table.h"
 #include "halloffame/name_entry.h"
+#include "platform/keys.h"
 #include "support/test_game.h"
 #include "support/text_cells.h"
-#include "platform/keys.h"
 
 namespace vordix {
 namespace {
@@ -48,9 +48,7 @@ class HallOfFameTest : public ::testing::Test {
  protected:
   HallOfFameTest() { p.directory = dir.path(); }
 
-  void WriteFile(const std::string& bytes) {
-    std::ofstream(dir.path() / "highscor.dat", std::ios::binary) << bytes;
-  }
+  void WriteFile(const std::string& bytes) { std::ofstream(dir.path() / "highscor.dat", std::ios::binary) << bytes; }
   std::optional<std::string> FileBytes() const {
     std::ifstream in(dir.path() / "highscor.dat", std::ios::binary);
     if (!in) return std::nullopt;
@@ -64,9 +62,7 @@ class HallOfFameTest : public ::testing::Test {
   std::optional<ProgramEnd> Run(std::string_view command) {
     try {
       HallOfFame(game, command);
-    } catch (const ProgramEnd& end) {
-      return end;
-    }
+    } catch (const ProgramEnd& end) { return end; }
     return std::nullopt;
   }
 
@@ -114,8 +110,9 @@ INSTANTIATE_TEST_SUITE_P(Points, InsertTest,
                                            InsertCase{100, 10}, InsertCase{99, 0}, InsertCase{-5, 0}));
 
 TEST_F(HallOfFameTest, NoPlaceStillRewritesTheFileInItsOwnForm) {
-  WriteFile("Ada   \r\n\"Bea\"\r\nCid\nDot\r\nEve\r\nFay\r\nGus\r\nHal\r\nIvy\r\nJan\r\n"
-            "1000\r\n 900\r\n800 \r\n700\r\n600\r\n500\r\n400\r\n300\r\n200\r\n100");
+  WriteFile(
+      "Ada   \r\n\"Bea\"\r\nCid\nDot\r\nEve\r\nFay\r\nGus\r\nHal\r\nIvy\r\nJan\r\n"
+      "1000\r\n 900\r\n800 \r\n700\r\n600\r\n500\r\n400\r\n300\r\n200\r\n100");
   game.Points = 3;
   ASSERT_FALSE(Run("Ekle"));
   EXPECT_EQ(FileBytes(), FileText(kNames, kScores));
@@ -232,7 +229,8 @@ TEST_F(HallOfFameTest, QuotedNamesWithCommasRoundTrip) {
   ASSERT_FALSE(Run("Ekle"));
 
   const HighScoreTable table = ReadHighScores(p);
-  const std::array<std::string, 10> names = {" Lee, Ann ", "Ada", "Bea", "Cid", "Dot", "Smith, John", "Eve", "Fay", "Gus", "Hal"};
+  const std::array<std::string, 10> names = {" Lee, Ann ",  "Ada", "Bea", "Cid", "Dot",
+                                             "Smith, John", "Eve", "Fay", "Gus", "Hal"};
   const std::array<float, 10> scores = {1200, 1000, 900, 800, 700, 650, 600, 500, 400, 300};
   EXPECT_EQ(table.names, names);
   EXPECT_EQ(table.scores, scores);
@@ -250,7 +248,9 @@ TEST_F(HallOfFameTest, QuotedNamesWithCommasRoundTrip) {
 TEST_F(HallOfFameTest, AccentedNameShowsWhileTypingAndInTheTable) {
   WriteFile(FileText(kNames, kScores));
   game.Points = 5000;
-  const std::string name = "Zo\x89 \x80" "a \x99\xA4\xE1";  // "Zoë Ça Öñß"
+  const std::string name =
+      "Zo\x89 \x80"
+      "a \x99\xA4\xE1";  // "Zoë Ça Öñß"
   TypeLine(name);
   ASSERT_FALSE(Run("Ekle"));
   EXPECT_TRUE(ShowsText(p, 11, 5, "Name: " + name, 14)) << RowText(p, 11);
@@ -302,9 +302,7 @@ INSTANTIATE_TEST_SUITE_P(Keys, TableWaitTest,
                          [](const auto& info) { return info.param.name; });
 
 TEST_F(HallOfFameTest, OtherCommandsDoNothing) {
-  for (const char* command : {"goster", "EKLE", "", "Ekle "}) {
-    EXPECT_FALSE(Run(command)) << command;
-  }
+  for (const char* command : {"goster", "EKLE", "", "Ekle "}) { EXPECT_FALSE(Run(command)) << command; }
   EXPECT_FALSE(FileBytes());
   EXPECT_EQ(test.backend().polls, 0);
 }
@@ -341,14 +339,14 @@ TEST_P(BadFileTest, EndsTheProgramAndLeavesTheFileAsItWas) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Files, BadFileTest,
-    ::testing::Values(BadFileCase{"Missing", std::nullopt, "File not found"},
-                      BadFileCase{"Empty", "", "Input past end of file"},
-                      BadFileCase{"NamesOnly", FileText(kNames, {}), "Input past end of file"},
-                      BadFileCase{"NineteenLines", FileText(kNames, {1, 2, 3, 4, 5, 6, 7, 8, 9}), "Input past end of file"},
-                      BadFileCase{"NineteenEmptyLines", EmptyLines(19), "Input past end of file"}),
-    [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Files, BadFileTest,
+                         ::testing::Values(BadFileCase{"Missing", std::nullopt, "File not found"},
+                                           BadFileCase{"Empty", "", "Input past end of file"},
+                                           BadFileCase{"NamesOnly", FileText(kNames, {}), "Input past end of file"},
+                                           BadFileCase{"NineteenLines", FileText(kNames, {1, 2, 3, 4, 5, 6, 7, 8, 9}),
+                                                       "Input past end of file"},
+                                           BadFileCase{"NineteenEmptyLines", EmptyLines(19), "Input past end of file"}),
+                         [](const auto& info) { return info.param.name; });
 
 TEST_F(HallOfFameTest, ScoresThatAreNotNumbersReadAsTheirNumericPart) {
   WriteFile(FileText(kNames, {}) + "abc\r\n12abc\r\n-3\r\n 125 \r\n1.5E+07\r\n\"7\"\r\n.5\r\n--\r\n9\r\n8\r\n");
@@ -430,16 +428,12 @@ TEST_P(InterruptedSaveTest, OldTableStaysWhole) {
     TypeLine("Zed");
     try {
       HallOfFame(game, "Ekle");
-    } catch (const ProgramEnd&) {
-      _exit(3);
-    }
+    } catch (const ProgramEnd&) { _exit(3); }
     _exit(0);
   }
   int status = 0;
   ASSERT_EQ(waitpid(child, &status, 0), child);
-  if (!GetParam().ignoreSignal) {
-    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ) << status;
-  }
+  if (!GetParam().ignoreSignal) { EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ) << status; }
   EXPECT_EQ(FileBytes(), before);
 
   // What the cut-off write left behind does not stand in the way of the next.
@@ -502,16 +496,21 @@ TEST_P(MeanwhileTest, AnEntrySavedWhileAnotherPlayerTypesStays) {
 
 INSTANTIATE_TEST_SUITE_P(
     Games, MeanwhileTest,
-    ::testing::Values(
-        MeanwhileCase{"BothLand", 650, 950,
-                      {"Ada", "Quick", "Bea", "Cid", "Dot", "Slow", "Eve", "Fay", "Gus", "Hal"},
-                      {1000, 950, 900, 800, 700, 650, 600, 500, 400, 300}},
-        MeanwhileCase{"TiesGoAboveTheEarlierSave", 700, 700,
-                      {"Ada", "Bea", "Cid", "Slow", "Quick", "Dot", "Eve", "Fay", "Gus", "Hal"},
-                      {1000, 900, 800, 700, 700, 700, 600, 500, 400, 300}},
-        MeanwhileCase{"APlaceTakenMeanwhileIsLost", 100, 950,
-                      {"Ada", "Quick", "Bea", "Cid", "Dot", "Eve", "Fay", "Gus", "Hal", "Ivy"},
-                      {1000, 950, 900, 800, 700, 600, 500, 400, 300, 200}}),
+    ::testing::Values(MeanwhileCase{"BothLand",
+                                    650,
+                                    950,
+                                    {"Ada", "Quick", "Bea", "Cid", "Dot", "Slow", "Eve", "Fay", "Gus", "Hal"},
+                                    {1000, 950, 900, 800, 700, 650, 600, 500, 400, 300}},
+                      MeanwhileCase{"TiesGoAboveTheEarlierSave",
+                                    700,
+                                    700,
+                                    {"Ada", "Bea", "Cid", "Slow", "Quick", "Dot", "Eve", "Fay", "Gus", "Hal"},
+                                    {1000, 900, 800, 700, 700, 700, 600, 500, 400, 300}},
+                      MeanwhileCase{"APlaceTakenMeanwhileIsLost",
+                                    100,
+                                    950,
+                                    {"Ada", "Quick", "Bea", "Cid", "Dot", "Eve", "Fay", "Gus", "Hal", "Ivy"},
+                                    {1000, 950, 900, 800, 700, 600, 500, 400, 300, 200}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Two games in two threads end at the same moment, sixty times over: both
@@ -526,9 +525,7 @@ TEST(HallOfFameRace, TwoGamesEndingTogetherBothLand) {
     test.keys().QueueKey("\r");
     try {
       HallOfFame(test.game(), "Ekle");
-    } catch (const ProgramEnd& end) {
-      failure = end.message;
-    }
+    } catch (const ProgramEnd& end) { failure = end.message; }
   };
   for (int round = 0; round < 60; ++round) {
     std::ofstream(dir.path() / "highscor.dat", std::ios::binary) << FileText(kNames, kScores);

@@ -9,8 +9,8 @@
 #include "app/recording_backend.h"
 #include "app/scripted_keys.h"
 #include "app/sound_log.h"
-#include "support/test_game.h"
 #include "platform/keys.h"
+#include "support/test_game.h"
 
 namespace vordix {
 namespace {
@@ -123,15 +123,15 @@ TEST(HeadlessBackend, BusyWaitsAndNotesCostNoTimeAndAreCounted) {
 }
 
 TEST(RecordingBackend, RecordsWhatEveryPollReadAndTheSeed) {
-  auto recording = std::make_unique<RecordingBackend>(Scripted("Enter\nwait 3\nRight 2\ntype ab\nEnter\nEsc"), std::nullopt);
+  auto recording =
+      std::make_unique<RecordingBackend>(Scripted("Enter\nwait 3\nRight 2\ntype ab\nEnter\nEsc"), std::nullopt);
   RecordingBackend& recorder = *recording;
   Platform platform(std::move(recording));
   platform.SeedRandom(platform.SecondsSinceMidnight());
   platform.SecondsSinceMidnight();  // a later reading is not the seed
   for (int i = 0; i < 6; ++i) platform.PollKey();
   EXPECT_EQ(platform.ReadLine(""), "ab");
-  EXPECT_EQ(FormatKeyScript(recorder.script()),
-            "# vordix key script\nseed 0\nEnter\nwait 3\nRight 2\na\nb\nEnter\n");
+  EXPECT_EQ(FormatKeyScript(recorder.script()), "# vordix key script\nseed 0\nEnter\nwait 3\nRight 2\na\nb\nEnter\n");
 }
 
 }  // namespace

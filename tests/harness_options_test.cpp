@@ -37,12 +37,14 @@ TEST(ParseOptions, TakesThePortsOptionsOffBeforeFormingTheTail) {
 }
 
 TEST(ParseOptions, ReadsEveryOption) {
-  const Options o = Parsed({"--headless", "--keys", "k.txt", "--seed", "45296.55", "--dump-state", "d.json",
-                            "--screenshot", "s.png", "--sound-log", "n.log", "--record", "r.txt", "--speed", "70",
-                            "--step", "2.5", "--scale", "3", "--integer-scale", "--fullscreen", "--volume", "0",
-                            "--help"});
+  const Options o =
+      Parsed({"--headless",   "--keys", "k.txt",       "--seed",   "45296.55", "--dump-state",    "d.json",
+              "--screenshot", "s.png",  "--sound-log", "n.log",    "--record", "r.txt",           "--speed",
+              "70",           "--step", "2.5",         "--scale",  "3",        "--integer-scale", "--fullscreen",
+              "--volume",     "0",      "--help",      "--version"});
   EXPECT_TRUE(o.headless);
   EXPECT_TRUE(o.help);
+  EXPECT_TRUE(o.version);
   EXPECT_EQ(o.keysFile, "k.txt");
   EXPECT_EQ(o.seed, 45296.55f);
   EXPECT_EQ(o.dumpStateFile, "d.json");
@@ -77,9 +79,8 @@ TEST(ParseOptions, ReadsTheSeedAsASingle) {
     const char* text;
     float seed;
   } cases[] = {
-      {"0", 0.0f},         {"86399.99", 86399.99f}, {"-7", -7.0f},      {"+7", 7.0f},
-      {".5", 0.5f},        {"1e5", 100000.0f},      {"16777217", 16777216.0f},
-      {"0.1", 0.1f},       {"3.4e38", 3.4e38f},
+      {"0", 0.0f},        {"86399.99", 86399.99f},   {"-7", -7.0f}, {"+7", 7.0f},        {".5", 0.5f},
+      {"1e5", 100000.0f}, {"16777217", 16777216.0f}, {"0.1", 0.1f}, {"3.4e38", 3.4e38f},
   };
   for (const auto& c : cases) EXPECT_EQ(Parsed({"--seed", c.text}).seed, c.seed) << c.text;
 }

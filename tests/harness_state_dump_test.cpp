@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "app/state_dump.h"
-#include "support/test_game.h"
 #include "platform/keys.h"
+#include "support/test_game.h"
 
 namespace vordix {
 namespace {
@@ -139,14 +139,13 @@ TEST(StateDump, HoldsEveryMemberWithItsLength) {
   testing::TestGame t;
   const std::map<std::string, Value> dump = Reader(StateDumpJson(t.game())).Object();
   const std::map<std::string, std::size_t> arrays = {
-      {"ShipX", 8},   {"ShipY", 8},   {"ShipLife", 8}, {"ShipAttack", 8}, {"FireRange", 8}, {"ShipSpeed", 8},
-      {"ShipRising", 8}, {"ShotX", 16}, {"ShotY", 16},  {"ShotOn", 16},    {"StarOn", 101},  {"StarX", 101},
-      {"StarY", 101}, {"StarSpeed", 101}, {"StarColour", 101}};
-  const char* scalars[] = {"Level",        "LevelKills",  "Points",      "Fuel",        "GameOver",
-                           "Shield",       "ShieldLife",  "ShieldOn",    "SoundOff",    "Drift",
-                           "CombatPasses", "StarPasses",  "LevelPasses", "BonusPasses", "DriftPasses",
-                           "FuelPasses",   "BlinkPolls",  "BonusKind",   "BonusX",      "BonusY",
-                           "RandomState"};
+      {"ShipX", 8},     {"ShipY", 8},      {"ShipLife", 8}, {"ShipAttack", 8},  {"FireRange", 8},
+      {"ShipSpeed", 8}, {"ShipRising", 8}, {"ShotX", 16},   {"ShotY", 16},      {"ShotOn", 16},
+      {"StarOn", 101},  {"StarX", 101},    {"StarY", 101},  {"StarSpeed", 101}, {"StarColour", 101}};
+  const char* scalars[] = {"Level",       "LevelKills",  "Points",      "Fuel",       "GameOver",     "Shield",
+                           "ShieldLife",  "ShieldOn",    "SoundOff",    "Drift",      "CombatPasses", "StarPasses",
+                           "LevelPasses", "BonusPasses", "DriftPasses", "FuelPasses", "BlinkPolls",   "BonusKind",
+                           "BonusX",      "BonusY",      "RandomState"};
   for (const auto& [name, length] : arrays) {
     ASSERT_EQ(dump.count(name), 1u) << name;
     EXPECT_EQ(dump.at(name).kind, Value::kArray) << name;
@@ -190,9 +189,7 @@ TEST(StateDump, NumbersReadBackAsTheSameSingle) {
     EXPECT_EQ(dump.at("Points").number, c.value) << c.value;
     EXPECT_EQ(std::signbit(dump.at("Points").number), std::signbit(c.value)) << c.value;
     EXPECT_EQ(dump.at("ShotY").array[15], c.value) << c.value;
-    if (*c.text != '\0') {
-      EXPECT_EQ(dump.at("Points").text, c.text);
-    }
+    if (*c.text != '\0') { EXPECT_EQ(dump.at("Points").text, c.text); }
   }
 }
 

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "game/main_loop.h"
-#include "support/test_game.h"
 #include "platform/keys.h"
+#include "support/test_game.h"
 
 namespace vordix {
 namespace {
@@ -244,12 +244,11 @@ struct ShieldCase {
 
 TEST_F(MainLoop, TheShieldRestoresLifeOneChargeAtATime) {
   const ShieldCase cases[] = {
-      {50, 80, 1, 2, 80, 1, 1},   // restored, a charge left
-      {50, 80, 1, 1, 80, 0, 0},   // the last charge: the shield goes off
-      {80, 80, 1, 2, 80, 2, 1},   // life not below the shield's: nothing
-      {90, 80, 1, 2, 90, 2, 1},
-      {50, 80, 0, 2, 50, 2, 0},   // shield off: nothing
-      {100, 80, 1, 0, 100, 0, 0}, // no charges: off
+      {50, 80, 1, 2, 80, 1, 1},                                // restored, a charge left
+      {50, 80, 1, 1, 80, 0, 0},                                // the last charge: the shield goes off
+      {80, 80, 1, 2, 80, 2, 1},                                // life not below the shield's: nothing
+      {90, 80, 1, 2, 90, 2, 1},     {50, 80, 0, 2, 50, 2, 0},  // shield off: nothing
+      {100, 80, 1, 0, 100, 0, 0},                              // no charges: off
       {100, 80, 1, -1, 100, -1, 0},
   };
   for (const ShieldCase& c : cases) {
@@ -270,9 +269,9 @@ TEST_F(MainLoop, PassCountersRunAtTheirOwnPeriods) {
     float combat, star, level, bonus, drift, fuel;
   };
   const Case cases[] = {
-      {1, 1, 1, 1, 1, 1, 1},      {3, 3, 3, 3, 3, 3, 3},       {4, 0, 4, 4, 4, 4, 4},
-      {20, 0, 0, 20, 20, 20, 20}, {25, 1, 5, 0, 25, 25, 25},   {30, 2, 10, 5, 0, 30, 30},
-      {50, 2, 10, 0, 20, 0, 50},  {500, 0, 0, 0, 20, 0, 0},    {601, 1, 1, 1, 1, 1, 101},
+      {1, 1, 1, 1, 1, 1, 1},      {3, 3, 3, 3, 3, 3, 3},     {4, 0, 4, 4, 4, 4, 4},
+      {20, 0, 0, 20, 20, 20, 20}, {25, 1, 5, 0, 25, 25, 25}, {30, 2, 10, 5, 0, 30, 30},
+      {50, 2, 10, 0, 20, 0, 50},  {500, 0, 0, 0, 20, 0, 0},  {601, 1, 1, 1, 1, 1, 101},
   };
   for (const Case& c : cases) {
     g.CombatPasses = g.StarPasses = g.LevelPasses = g.BonusPasses = g.DriftPasses = g.FuelPasses = 0;
@@ -291,8 +290,8 @@ TEST(StartUp, OnlyTheWholeTailNosoundSilences) {
     const char* tail;
     float soundOff;
   } cases[] = {
-      {"NOSOUND", 1}, {"nosound", 1},    {" NOSOUND", 1},  {"   NoSound", 1}, {"NOSOUND X", 0},
-      {"NOSOUND ", 0}, {"NOSOUNDS", 0}, {"", 0},          {"SOUND", 0},      {"\tNOSOUND", 0},
+      {"NOSOUND", 1},  {"nosound", 1},  {" NOSOUND", 1}, {"   NoSound", 1}, {"NOSOUND X", 0},
+      {"NOSOUND ", 0}, {"NOSOUNDS", 0}, {"", 0},         {"SOUND", 0},      {"\tNOSOUND", 0},
   };
   for (const auto& c : cases) {
     testing::TestGame t;

@@ -31,11 +31,11 @@ struct Block {
 // 3 pixels sideways and 1 up or down; shots climb or fall 1 pixel per paste,
 // and the heavy shot (4) also steers 1 pixel sideways; bonus items fall 1.
 const Block kBlocks[] = {
-    {"the player", 0, 0, 14, 20, 3, 1}, {"Escort", 0, 22, 14, 42, 3, 1},  {"Dest.", 16, 22, 30, 42, 3, 1},
-    {"B.Ship", 32, 22, 46, 42, 3, 1},   {"Troop", 48, 22, 62, 42, 3, 1},  {"Marauder", 64, 22, 78, 42, 3, 1},
-    {"B.Cruise", 47, 0, 63, 20, 3, 1},  {"shot 1", 22, 0, 26, 4, 0, 1},   {"shot 2", 28, 0, 32, 4, 0, 1},
-    {"shot 3", 34, 0, 38, 4, 0, 1},     {"shot 4", 40, 0, 44, 4, 1, 1},   {"Heal", 22, 6, 31, 15, 0, 1},
-    {"Attack +", 33, 6, 42, 15, 0, 1},  {"Fuel", 1, 44, 10, 53, 0, 1},    {"Next Lev", 12, 44, 21, 53, 0, 1},
+    {"the player", 0, 0, 14, 20, 3, 1}, {"Escort", 0, 22, 14, 42, 3, 1}, {"Dest.", 16, 22, 30, 42, 3, 1},
+    {"B.Ship", 32, 22, 46, 42, 3, 1},   {"Troop", 48, 22, 62, 42, 3, 1}, {"Marauder", 64, 22, 78, 42, 3, 1},
+    {"B.Cruise", 47, 0, 63, 20, 3, 1},  {"shot 1", 22, 0, 26, 4, 0, 1},  {"shot 2", 28, 0, 32, 4, 0, 1},
+    {"shot 3", 34, 0, 38, 4, 0, 1},     {"shot 4", 40, 0, 44, 4, 1, 1},  {"Heal", 22, 6, 31, 15, 0, 1},
+    {"Attack +", 33, 6, 42, 15, 0, 1},  {"Fuel", 1, 44, 10, 53, 0, 1},   {"Next Lev", 12, 44, 21, 53, 0, 1},
     {"Shield", 23, 44, 32, 53, 0, 1},
 };
 
@@ -82,9 +82,7 @@ TEST_F(GamePictures, MovingImagesHaveBlackMarginsAsWideAsTheirSteps) {
     for (int y = b.y1; y <= b.y2; ++y) {
       for (int x = b.x1; x <= b.x2; ++x) {
         const bool margin = x < b.x1 + b.sides || x > b.x2 - b.sides || y < b.y1 + b.ends || y > b.y2 - b.ends;
-        if (margin) {
-          EXPECT_EQ(p.Pixel(x, y), 0) << b.shows << " at (" << x - b.x1 << ", " << y - b.y1 << ")";
-        }
+        if (margin) { EXPECT_EQ(p.Pixel(x, y), 0) << b.shows << " at (" << x - b.x1 << ", " << y - b.y1 << ")"; }
       }
     }
   }
@@ -151,7 +149,8 @@ TEST_F(GamePictures, TitleFillsTheScreen) {
   const Platform& p = Load("vordix1.dat");
   const std::set<int> colours(p.screen.begin(), p.screen.end());
   EXPECT_GE(colours.size(), 32u);
-  for (int y : {0, 100, 199}) EXPECT_NE(std::count(p.screen.data() + y * 320, p.screen.data() + y * 320 + 320, 0), 320) << y;
+  for (int y : {0, 100, 199})
+    EXPECT_NE(std::count(p.screen.data() + y * 320, p.screen.data() + y * 320 + 320, 0), 320) << y;
 }
 
 TEST(FirstHighScores, TenNamesThenTenScoresBestFirst) {

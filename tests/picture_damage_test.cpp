@@ -19,11 +19,14 @@ using testing::Concat;
 Bytes SmallPicture() {
   std::vector<int> values(7 * 11);
   for (std::size_t i = 0; i < values.size(); ++i) values[i] = 1 + static_cast<int>(i * 7 % 13);
-  return Concat({testing::PictureHeader(testing::ColourRamp(4, 9)),
-                 testing::ImageBlock({3, 2, 7, 11, true, testing::ColourRamp(4, 5)}, 4,
-                                     testing::LiteralData(4, values)),
-                 {0, 0x21, 0xFE}, testing::SubBlocks({'h', 'i'}), {0},
-                 testing::ImageBlock({30, 1, 5, 3}, 4, testing::LiteralData(4, std::vector<int>(15, 14))), {0x3B}});
+  return Concat(
+      {testing::PictureHeader(testing::ColourRamp(4, 9)),
+       testing::ImageBlock({3, 2, 7, 11, true, testing::ColourRamp(4, 5)}, 4, testing::LiteralData(4, values)),
+       {0, 0x21, 0xFE},
+       testing::SubBlocks({'h', 'i'}),
+       {0},
+       testing::ImageBlock({30, 1, 5, 3}, 4, testing::LiteralData(4, std::vector<int>(15, 14))),
+       {0x3B}});
 }
 
 Bytes SuitePicture(const char* name) {
@@ -43,9 +46,7 @@ Outcome Decode(const Bytes& file) {
   Outcome outcome;
   try {
     ShowPicture(game.platform(), file, 0);
-  } catch (const ProgramEnd& end) {
-    outcome.ended = end.message;
-  }
+  } catch (const ProgramEnd& end) { outcome.ended = end.message; }
   outcome.screen = game.platform().screen;
   outcome.message = game.platform().cursorRow != 1;
   return outcome;
@@ -64,9 +65,7 @@ TEST(DamagedPicture, EveryPrefixDrawsPartOfTheWholePicture) {
         continue;
       }
       for (std::size_t i = 0; i < part.screen.size(); ++i) {
-        if (part.screen[i] != 0) {
-          ASSERT_EQ(part.screen[i], whole.screen[i]) << size << " " << i;
-        }
+        if (part.screen[i] != 0) { ASSERT_EQ(part.screen[i], whole.screen[i]) << size << " " << i; }
       }
     }
   }
@@ -79,9 +78,7 @@ TEST(DamagedPicture, ChangedBytesNeverCrash) {
         Bytes damaged = file;
         damaged[at] ^= flip;
         const Outcome outcome = Decode(damaged);
-        if (!outcome.ended.empty()) {
-          ASSERT_EQ(outcome.ended, "Illegal function call") << at;
-        }
+        if (!outcome.ended.empty()) { ASSERT_EQ(outcome.ended, "Illegal function call") << at; }
       }
     }
   }

@@ -80,12 +80,9 @@ TEST_F(PictureTest, RefusedFilesWriteTheirMessageAndDrawNothing) {
     std::optional<Bytes> file;  // none: no file at all
     const char* message;
   } cases[] = {
-      {"missing", std::nullopt, "File Not Found"},
-      {"empty", Bytes{}, "File Not Found"},
-      {"first 16 bytes zero", zeros, "File Not Found"},
-      {"short and all zero", Bytes{0, 0, 0}, "File Not Found"},
-      {"GIF signature", gif, "Not a GIF file."},
-      {"two bytes", Bytes{'m', 'g'}, "Not a GIF file."},
+      {"missing", std::nullopt, "File Not Found"},      {"empty", Bytes{}, "File Not Found"},
+      {"first 16 bytes zero", zeros, "File Not Found"}, {"short and all zero", Bytes{0, 0, 0}, "File Not Found"},
+      {"GIF signature", gif, "Not a GIF file."},        {"two bytes", Bytes{'m', 'g'}, "Not a GIF file."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -103,7 +100,9 @@ TEST_F(PictureTest, RefusedFilesWriteTheirMessageAndDrawNothing) {
 
 TEST_F(PictureTest, UnknownBlockTypeKeepsWhatWasDrawn) {
   // Below the first text row, where the message goes.
-  Load(Concat({PictureHeader(testing::ColourRamp(8)), ImageBlock({0, 20, 1, 1}, 8, LiteralData(8, {200})), {0x99},
+  Load(Concat({PictureHeader(testing::ColourRamp(8)),
+               ImageBlock({0, 20, 1, 1}, 8, LiteralData(8, {200})),
+               {0x99},
                ImageBlock({1, 20, 1, 1}, 8, LiteralData(8, {201}))}));
   EXPECT_EQ(Pixel(0, 20), 200);
   EXPECT_EQ(Pixel(1, 20), 0);
@@ -118,9 +117,11 @@ TEST_F(PictureTest, ColourTablesLoadAsBytesDividedByFour) {
   // stays in force for the third.
   const Bytes global = {0, 3, 4, 255, 254, 128};
   const Bytes local = {12, 13, 14, 200, 201, 202, 1, 2, 3, 4, 5, 6};
-  Load(Concat({PictureHeader(global), ImageBlock({0, 0, 1, 1}, 2, LiteralData(2, {1})),
+  Load(Concat({PictureHeader(global),
+               ImageBlock({0, 0, 1, 1}, 2, LiteralData(2, {1})),
                ImageBlock({1, 0, 1, 1, false, local}, 2, LiteralData(2, {3})),
-               ImageBlock({2, 0, 1, 1}, 2, LiteralData(2, {2})), {0x3B}}));
+               ImageBlock({2, 0, 1, 1}, 2, LiteralData(2, {2})),
+               {0x3B}}));
   const std::vector<int> expected = {3, 3, 3, 50, 50, 50, 0, 0, 0, 1, 1, 1};
   EXPECT_EQ(std::vector<int>(platform().palette.begin(), platform().palette.begin() + 12), expected);
   EXPECT_EQ(platform().palette[12], DefaultPalette()[12]) << "entries past the table are kept";
@@ -152,8 +153,14 @@ TEST_F(PictureTest, ZeroBytesAndExtensionsOfAnyLabelAreSkipped) {
   const Bytes comment = Concat({{0x21, 0xFE}, SubBlocks(Bytes(300, 'x'))});
   const Bytes unknown = Concat({{0x21, 0x42}, SubBlocks({1, 2, 3}, 1)});
   const Bytes control = {0x21, 0xF9, 4, 1, 0, 0, 7, 0};  // transparency is ignored
-  Load(Concat({PictureHeader(testing::ColourRamp(8)), {0, 0}, comment, {0}, unknown, control,
-               ImageBlock({0, 0, 3, 1}, 8, LiteralData(8, {7, 8, 9})), {0, 0, 0x3B}}));
+  Load(Concat({PictureHeader(testing::ColourRamp(8)),
+               {0, 0},
+               comment,
+               {0},
+               unknown,
+               control,
+               ImageBlock({0, 0, 3, 1}, 8, LiteralData(8, {7, 8, 9})),
+               {0, 0, 0x3B}}));
   EXPECT_EQ(Pixel(0, 0), 7);
   EXPECT_EQ(Pixel(2, 0), 9);
   EXPECT_EQ(platform().cursorRow, 1);
@@ -163,7 +170,8 @@ TEST_F(PictureTest, ImagesSitAtTheirOwnPlaceClippedWithoutWrapping) {
   Load(Concat({PictureHeader(testing::ColourRamp(8)),
                ImageBlock({317, 10, 6, 2}, 8, LiteralData(8, Sequence(12, 256))),
                ImageBlock({-2, -1, 3, 3}, 8, LiteralData(8, {20, 21, 22, 23, 24, 25, 26, 27, 28})),
-               ImageBlock({5, 198, 2, 4}, 8, LiteralData(8, {30, 31, 32, 33, 34, 35, 36, 37})), {0x3B}}));
+               ImageBlock({5, 198, 2, 4}, 8, LiteralData(8, {30, 31, 32, 33, 34, 35, 36, 37})),
+               {0x3B}}));
   EXPECT_EQ(Pixel(317, 10), 0 + 0);
   EXPECT_EQ(Pixel(319, 10), 2);
   EXPECT_EQ(Pixel(0, 11), 0) << "no wrap onto the next row";
@@ -201,8 +209,8 @@ std::size_t FirstImage(const Bytes& f) {
 TEST_F(PictureTest, PictureLooksTheSameWhereverItIsPlaced) {
   const std::filesystem::path suite = std::filesystem::path(VORDIX_TEST_DATA_DIR) / "gif-suite";
   Bytes title = testing::ReadBytesOf(std::filesystem::path(VORDIX_BUILD_DATA_DIR) / "vordix1.dat");
-  for (Bytes file : {testing::ReadBytesOf(suite / "4095-codes.gif"), testing::ReadBytesOf(suite / "interlace.gif"),
-                     title}) {
+  for (Bytes file :
+       {testing::ReadBytesOf(suite / "4095-codes.gif"), testing::ReadBytesOf(suite / "interlace.gif"), title}) {
     file[0] = 'm', file[1] = 'g', file[2] = 'f';
     const std::size_t at = FirstImage(file);
     const int width = file[at + 4] | (file[at + 5] << 8), height = file[at + 6] | (file[at + 7] << 8);
@@ -251,9 +259,7 @@ TEST_F(PictureTest, InterlacedRowsComeInFourPasses) {
       const std::vector<int> order = StoredRowOrder(height);
       for (int k = 0; k < height; ++k) {
         const int y = top + order[k];
-        if (y < 200) {
-          EXPECT_EQ(Pixel(41, y), k + 1) << "screen row " << y;
-        }
+        if (y < 200) { EXPECT_EQ(Pixel(41, y), k + 1) << "screen row " << y; }
       }
       for (int y = top + height; y < std::min(top + height + 8, 200); ++y) EXPECT_EQ(Pixel(40, y), 0) << y;
     }
@@ -270,7 +276,8 @@ TEST_F(PictureTest, EveryCodeSizeFromOneToEight) {
     codes.Clear().Literals(values).End();
     EXPECT_EQ(codes.next(), 4096);
     Load(Concat({PictureHeader(testing::ColourRamp(std::max(m, 1))),
-                 ImageBlock({0, 0, 320, 15}, m, SubBlocks(codes.bytes())), {0x3B}}));
+                 ImageBlock({0, 0, 320, 15}, m, SubBlocks(codes.bytes())),
+                 {0x3B}}));
     for (int i = 0; i < 320 * 15; i += 37) ASSERT_EQ(Pixel(i % 320, i / 320), values[i]) << i;
     EXPECT_EQ(Pixel(319, 14), values.back());
   }
@@ -285,8 +292,8 @@ TEST_F(PictureTest, CodesWidenAtThePowersOfTwo) {
   codes.Code(1);
   EXPECT_EQ(codes.next(), 512);
   codes.Code(300).Code(2).End();  // entry 300 holds 42 43
-  Load(Concat({PictureHeader(testing::ColourRamp(8)), ImageBlock({0, 0, 320, 1}, 8, SubBlocks(codes.bytes())),
-               {0x3B}}));
+  Load(
+      Concat({PictureHeader(testing::ColourRamp(8)), ImageBlock({0, 0, 320, 1}, 8, SubBlocks(codes.bytes())), {0x3B}}));
   EXPECT_EQ(Pixel(253, 0), 253);
   EXPECT_EQ(Pixel(254, 0), 1);
   EXPECT_EQ(Pixel(255, 0), 42);
@@ -299,8 +306,7 @@ TEST_F(PictureTest, TableStringsAndTheCodeJustMade) {
   // 259 = 1 1 1 (258 plus the first of 258); then 258 again.
   CodeStream codes(8);
   codes.Clear().Code(1).Code(258).Code(259).Code(258).End();
-  Load(Concat({PictureHeader(testing::ColourRamp(8)), ImageBlock({0, 0, 20, 1}, 8, SubBlocks(codes.bytes())),
-               {0x3B}}));
+  Load(Concat({PictureHeader(testing::ColourRamp(8)), ImageBlock({0, 0, 20, 1}, 8, SubBlocks(codes.bytes())), {0x3B}}));
   for (int x = 0; x < 8; ++x) EXPECT_EQ(Pixel(x, 0), 1) << x;
   EXPECT_EQ(Pixel(8, 0), 0);
 }
@@ -308,8 +314,7 @@ TEST_F(PictureTest, TableStringsAndTheCodeJustMade) {
 TEST_F(PictureTest, ClearCodeRestartsTheTable) {
   CodeStream codes(2);
   codes.Clear().Literals({1, 2, 3, 1, 2}).Clear().Clear().Code(3).Code(6).End();
-  Load(Concat({PictureHeader(testing::ColourRamp(2)), ImageBlock({0, 0, 10, 1}, 2, SubBlocks(codes.bytes())),
-               {0x3B}}));
+  Load(Concat({PictureHeader(testing::ColourRamp(2)), ImageBlock({0, 0, 10, 1}, 2, SubBlocks(codes.bytes())), {0x3B}}));
   const int expected[10] = {1, 2, 3, 1, 2, 3, 3, 3, 0, 0};
   for (int x = 0; x < 10; ++x) EXPECT_EQ(Pixel(x, 0), expected[x]) << x;
 }
@@ -318,8 +323,10 @@ TEST_F(PictureTest, CodeAboveTheNextFreeCodeEndsThePictureSilently) {
   CodeStream codes(8);
   codes.Clear().Literals({4, 5});
   codes.Code(codes.next() + 1).Literals({6, 7}).End();
-  Load(Concat({PictureHeader(testing::ColourRamp(8)), ImageBlock({0, 0, 4, 1}, 8, SubBlocks(codes.bytes())),
-               ImageBlock({0, 1, 1, 1}, 8, LiteralData(8, {9})), {0x3B}}));
+  Load(Concat({PictureHeader(testing::ColourRamp(8)),
+               ImageBlock({0, 0, 4, 1}, 8, SubBlocks(codes.bytes())),
+               ImageBlock({0, 1, 1, 1}, 8, LiteralData(8, {9})),
+               {0x3B}}));
   EXPECT_EQ(Pixel(1, 0), 5);
   EXPECT_EQ(Pixel(2, 0), 0);
   EXPECT_EQ(Pixel(0, 1), 0) << "later images are not read";
@@ -329,8 +336,8 @@ TEST_F(PictureTest, CodeAboveTheNextFreeCodeEndsThePictureSilently) {
 TEST_F(PictureTest, MissingEndCodeEndsTheProgram) {
   CodeStream codes(8);
   codes.Clear().Literals({4, 5, 6});
-  Write("p.dat", Concat({PictureHeader(testing::ColourRamp(8)), ImageBlock({0, 0, 4, 1}, 8, SubBlocks(codes.bytes())),
-                         {0x3B}}));
+  Write("p.dat",
+        Concat({PictureHeader(testing::ColourRamp(8)), ImageBlock({0, 0, 4, 1}, 8, SubBlocks(codes.bytes())), {0x3B}}));
   try {
     LoadPicture(platform(), "p.dat", 0);
     FAIL() << "no ProgramEnd";
@@ -358,8 +365,10 @@ TEST_F(PictureTest, CodeSizesTheTablesCannotHoldEndThePicture) {
     SCOPED_TRACE(m);
     platform().ClearScreen();
     const Bytes data = SubBlocks({0xFF, 0xFF, 0x00, 0x01, 0x02, 0x03});
-    Load(Concat({PictureHeader(testing::ColourRamp(2, 60)), ImageBlock({0, 0, 4, 1}, m, data),
-                 ImageBlock({0, 1, 1, 1}, 2, LiteralData(2, {3})), {0x3B}}));
+    Load(Concat({PictureHeader(testing::ColourRamp(2, 60)),
+                 ImageBlock({0, 0, 4, 1}, m, data),
+                 ImageBlock({0, 1, 1, 1}, 2, LiteralData(2, {3})),
+                 {0x3B}}));
     EXPECT_TRUE(std::all_of(platform().screen.begin(), platform().screen.end(), [](int v) { return v == 0; }));
     EXPECT_EQ(platform().palette, DefaultPalette());
   }
@@ -381,8 +390,8 @@ TEST_F(PictureTest, TableLoopingOnItselfEndsThePicture) {
   codes.Code(258).Code(5);
   ASSERT_EQ(codes.next(), 301);
   codes.Code(300).Literals({9, 9, 9}).End();
-  Load(Concat({PictureHeader(testing::ColourRamp(8)), ImageBlock({0, 0, 100, 1}, 8, SubBlocks(codes.bytes())),
-               {0x3B}}));
+  Load(
+      Concat({PictureHeader(testing::ColourRamp(8)), ImageBlock({0, 0, 100, 1}, 8, SubBlocks(codes.bytes())), {0x3B}}));
   EXPECT_EQ(Pixel(0, 0), 300 % 256) << "an undefined code after a clear code is drawn as it is";
   EXPECT_EQ(Pixel(1, 0), 0);
   const int drawn = static_cast<int>(std::count(platform().screen.begin(), platform().screen.begin() + 100, 9));
@@ -398,8 +407,10 @@ TEST_F(PictureTest, EndCodeDropsTheRestOfItsSubBlock) {
   Bytes data = codes.bytes();
   const Bytes second = ImageBlock({3, 0, 1, 1}, 2, LiteralData(2, {3}));
   data.push_back(0xAB);  // left over after the end code
-  Load(Concat({PictureHeader(testing::ColourRamp(2)), ImageBlock({0, 0, 2, 1}, 2, SubBlocks(data, 255, false)),
-               second, {0x3B}}));
+  Load(Concat({PictureHeader(testing::ColourRamp(2)),
+               ImageBlock({0, 0, 2, 1}, 2, SubBlocks(data, 255, false)),
+               second,
+               {0x3B}}));
   EXPECT_EQ(Pixel(1, 0), 2);
   EXPECT_EQ(Pixel(3, 0), 3);
 }
@@ -477,18 +488,20 @@ TEST_F(PictureTest, RandomCodeStreamsDrawWhatTheTableHolds) {
       // What the last string holds beyond the image goes on below it, as
       // rows past the image's height are drawn where they fall.
       platform().screen.fill(0);
-      Load(Concat({PictureHeader(testing::ColourRamp(m)), ImageBlock(shape.place, m, SubBlocks(codes.bytes(), blockSize)),
+      Load(Concat({PictureHeader(testing::ColourRamp(m)),
+                   ImageBlock(shape.place, m, SubBlocks(codes.bytes(), blockSize)),
                    {0x3B}}));
       int wrong = 0;
       for (int y = 0; y < 200; ++y) {
         for (int x = 0; x < 320; ++x) {
           const int ix = x - shape.place.left;
           const int iy = y - shape.place.top;
-          const std::size_t at = static_cast<std::size_t>(iy) * static_cast<std::size_t>(shape.place.width) +
-                                 static_cast<std::size_t>(ix);
+          const std::size_t at =
+              static_cast<std::size_t>(iy) * static_cast<std::size_t>(shape.place.width) + static_cast<std::size_t>(ix);
           const bool drawn = ix >= 0 && iy >= 0 && ix < shape.place.width && at < expected.size();
           const int want = drawn ? expected[at] : 0;
-          if (Pixel(x, y) != want && ++wrong <= 3) ADD_FAILURE() << "pixel (" << x << ", " << y << "): " << Pixel(x, y) << " for " << want;
+          if (Pixel(x, y) != want && ++wrong <= 3)
+            ADD_FAILURE() << "pixel (" << x << ", " << y << "): " << Pixel(x, y) << " for " << want;
         }
       }
       ASSERT_EQ(wrong, 0);
@@ -532,9 +545,7 @@ TEST_F(PictureTest, FrameWaitNeverHangs) {
     Write("p.dat", TwoFrames());
     LoadPicture(stuck, "p.dat", 0);
     EXPECT_EQ(stuck.Pixel(0, 0), 1);
-    if (readings.size() > 1) {
-      EXPECT_EQ(clock->clockReads, 3) << "midnight ends the wait";
-    }
+    if (readings.size() > 1) { EXPECT_EQ(clock->clockReads, 3) << "midnight ends the wait"; }
   }
 }
 

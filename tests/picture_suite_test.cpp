@@ -183,15 +183,19 @@ const SuiteCase kCases[] = {
     {"zero-width", Outcome::kNothingDrawn, 0, "no image"},
     {"zero-height", Outcome::kNothingDrawn, 0, "no image"},
     {"zero-size", Outcome::kNothingDrawn, 0, "no image"},
-    {"image-zero-width", Outcome::kNothingDrawn, 0, "the file ends after the descriptor: the trailer is read as a code size too large for the tables"},
+    {"image-zero-width", Outcome::kNothingDrawn, 0,
+     "the file ends after the descriptor: the trailer is read as a code size too large for the tables"},
     {"image-zero-height", Outcome::kNothingDrawn, 0, "as image-zero-width"},
     {"image-zero-size", Outcome::kNothingDrawn, 0, "the file ends inside the local colour table"},
-    {"invalid-code", Outcome::kNothingDrawn, 0, "the first code is above the next free code: the picture ends silently"},
+    {"invalid-code", Outcome::kNothingDrawn, 0,
+     "the first code is above the next free code: the picture ends silently"},
     {"overflow-codes", Outcome::kNothingDrawn, 0, "minimum code size 12: the tables cannot hold it"},
     {"overflow-codes-max", Outcome::kNothingDrawn, 0, "minimum code size 255"},
     {"transparent", Outcome::kDiffers, 1, "transparency is ignored: the transparent pixel is drawn in its colour"},
-    {"high-color", Outcome::kDiffers, 768, "each of the four images loads its local table into palette entries 0 to 255, so only the last keeps its colours"},
-    {"invalid-colors", Outcome::kDiffers, 0, "indices past the 2-entry table keep the colours the palette had; the suite expects a failure"},
+    {"high-color", Outcome::kDiffers, 768,
+     "each of the four images loads its local table into palette entries 0 to 255, so only the last keeps its colours"},
+    {"invalid-colors", Outcome::kDiffers, 0,
+     "indices past the 2-entry table keep the colours the palette had; the suite expects a failure"},
     {"image-outside-bg", Outcome::kDiffers, 0, "the image is drawn at its own place, outside the suite's 2 x 2 screen"},
 };
 
@@ -209,12 +213,10 @@ TEST(GifSuite, DecodesAsTheGameDoes) {
     std::string ended;
     try {
       LoadPicture(game.platform(), "suite.dat", 0);
-    } catch (const ProgramEnd& end) {
-      ended = end.message;
-    }
+    } catch (const ProgramEnd& end) { ended = end.message; }
     const Comparison cmp = Compare(game.platform(), c.name, original);
-    const bool blank = std::all_of(game.platform().screen.begin(), game.platform().screen.end(),
-                                   [](int v) { return v == 0; });
+    const bool blank =
+        std::all_of(game.platform().screen.begin(), game.platform().screen.end(), [](int v) { return v == 0; });
     EXPECT_EQ(game.platform().cursorRow, 1) << "no message";
     switch (c.outcome) {
       case Outcome::kMatches:

@@ -46,15 +46,33 @@ float FromBits(std::uint32_t bits) { return std::bit_cast<float>(bits); }
 // range, subnormals, powers of two (where the interval of a single is
 // lopsided) and their neighbours.
 std::vector<float> InterestingSingles() {
-  std::vector<float> values = {0.0f, 1.0f, 100.0f, 1e9f, 0.1f, 101.5f, 45296.55f, 123456789.0f, 1e7f, 1e16f,
-                               1e-5f, 2.5e-5f, 0.3f, 1.0f / 3.0f, 16777216.0f, 9999999.0f, 1234567.9f,
-                               std::numeric_limits<float>::max(), std::numeric_limits<float>::min(),
-                               std::numeric_limits<float>::denorm_min(), 8.589973e9f};
+  std::vector<float> values = {0.0f,
+                               1.0f,
+                               100.0f,
+                               1e9f,
+                               0.1f,
+                               101.5f,
+                               45296.55f,
+                               123456789.0f,
+                               1e7f,
+                               1e16f,
+                               1e-5f,
+                               2.5e-5f,
+                               0.3f,
+                               1.0f / 3.0f,
+                               16777216.0f,
+                               9999999.0f,
+                               1234567.9f,
+                               std::numeric_limits<float>::max(),
+                               std::numeric_limits<float>::min(),
+                               std::numeric_limits<float>::denorm_min(),
+                               8.589973e9f};
   for (int power = -149; power <= 127; ++power) {
     const float p = std::ldexp(1.0f, power);
     values.insert(values.end(), {p, std::nextafter(p, 0.0f), std::nextafter(p, 1e38f), p * 3, p * 5, p * 10});
   }
-  for (float v = 1; v < 1e10f; v *= 10) values.insert(values.end(), {std::nextafter(v, 0.0f), std::nextafter(v, 1e38f)});
+  for (float v = 1; v < 1e10f; v *= 10)
+    values.insert(values.end(), {std::nextafter(v, 0.0f), std::nextafter(v, 1e38f)});
   const std::size_t count = values.size();
   for (std::size_t i = 0; i < count; ++i) values.push_back(-values[i]);
   return values;
@@ -66,11 +84,22 @@ TEST(SingleText, Table) {
     const char* text;
   };
   const Case cases[] = {
-      {0.0f, "0"},           {-0.0f, "-0"},        {100.0f, "100"},    {101.5f, "101.5"},
-      {0.1f, "0.1"},         {1e9f, "1e+09"},      {-3.0f, "-3"},      {2.5e-5f, "2.5e-05"},
-      {123456789.0f, "123456792"}, {1e-7f, "1e-07"}, {0.001f, "0.001"}, {45296.55f, "45296.55"},
-      {3.4028235e38f, "3.4028235e+38"}, {1.4e-45f, "1e-45"},
-      {std::numeric_limits<float>::infinity(), "inf"}, {-std::numeric_limits<float>::infinity(), "-inf"},
+      {0.0f, "0"},
+      {-0.0f, "-0"},
+      {100.0f, "100"},
+      {101.5f, "101.5"},
+      {0.1f, "0.1"},
+      {1e9f, "1e+09"},
+      {-3.0f, "-3"},
+      {2.5e-5f, "2.5e-05"},
+      {123456789.0f, "123456792"},
+      {1e-7f, "1e-07"},
+      {0.001f, "0.001"},
+      {45296.55f, "45296.55"},
+      {3.4028235e38f, "3.4028235e+38"},
+      {1.4e-45f, "1e-45"},
+      {std::numeric_limits<float>::infinity(), "inf"},
+      {-std::numeric_limits<float>::infinity(), "-inf"},
       {std::numeric_limits<float>::quiet_NaN(), "nan"},
   };
   for (const Case& c : cases) EXPECT_EQ(SingleText(c.value), c.text) << c.text;
@@ -98,15 +127,39 @@ TEST(ReadSingle, Table) {
     float value;
   };
   const Case cases[] = {
-      {"45296.55", true, 45296.55f}, {"-3", true, -3.0f}, {"+1e5", true, 1e5f}, {".5", true, 0.5f},
-      {"5.", true, 5.0f},            {"1E-3", true, 1e-3f}, {"0", true, 0.0f}, {"-0", true, -0.0f},
-      {"0e-999", true, 0.0f},        {"1e-40", true, 1e-40f}, {"3.4028235e38", true, 3.4028235e38f},
+      {"45296.55", true, 45296.55f},
+      {"-3", true, -3.0f},
+      {"+1e5", true, 1e5f},
+      {".5", true, 0.5f},
+      {"5.", true, 5.0f},
+      {"1E-3", true, 1e-3f},
+      {"0", true, 0.0f},
+      {"-0", true, -0.0f},
+      {"0e-999", true, 0.0f},
+      {"1e-40", true, 1e-40f},
+      {"3.4028235e38", true, 3.4028235e38f},
       // Too large, too small, not a number.
-      {"3.40282357e38", false, 0}, {"1e39", false, 0}, {"7e-46", false, 0}, {"1e-50", false, 0},
-      {"", false, 0}, {"+", false, 0}, {"-", false, 0}, {".", false, 0}, {"++5", false, 0},
-      {"-+5", false, 0}, {"1e", false, 0}, {"1e+", false, 0}, {"e5", false, 0}, {"1.2.3", false, 0},
-      {" 1", false, 0}, {"1 ", false, 0}, {"0x10", false, 0}, {"inf", false, 0}, {"nan", false, 0},
-      {"1,5", false, 0}, {"١", false, 0},
+      {"3.40282357e38", false, 0},
+      {"1e39", false, 0},
+      {"7e-46", false, 0},
+      {"1e-50", false, 0},
+      {"", false, 0},
+      {"+", false, 0},
+      {"-", false, 0},
+      {".", false, 0},
+      {"++5", false, 0},
+      {"-+5", false, 0},
+      {"1e", false, 0},
+      {"1e+", false, 0},
+      {"e5", false, 0},
+      {"1.2.3", false, 0},
+      {" 1", false, 0},
+      {"1 ", false, 0},
+      {"0x10", false, 0},
+      {"inf", false, 0},
+      {"nan", false, 0},
+      {"1,5", false, 0},
+      {"١", false, 0},
   };
   for (const Case& c : cases) {
     float value = 42;

@@ -17,15 +17,11 @@ class Display : public ::testing::Test {
   static std::string EndMessage(const std::function<void()>& action) {
     try {
       action();
-    } catch (const ProgramEnd& end) {
-      return end.message;
-    }
+    } catch (const ProgramEnd& end) { return end.message; }
     return "(none)";
   }
   // Pixels of the given colour on the whole screen.
-  int Count(int colour) {
-    return static_cast<int>(std::count(p().screen.begin(), p().screen.end(), colour));
-  }
+  int Count(int colour) { return static_cast<int>(std::count(p().screen.begin(), p().screen.end(), colour)); }
 
   testing::TestGame t;
 };
@@ -34,11 +30,28 @@ TEST(RoundHalfEven, RoundsHalvesToEven) {
   const struct {
     float value;
     int rounded;
-  } cases[] = {{2.5f, 2}, {3.5f, 4}, {-2.5f, -2}, {-3.5f, -4}, {0.5f, 0}, {1.5f, 2}, {2.4999998f, 2},
-               {2.5000002f, 3}, {319.5f, 320}, {-0.5f, 0}, {7, 7}, {-7, -7}, {-0.0f, 0},
-               {8388609.0f, 8388609}, {999999936.0f, 999999936}, {-999999936.0f, -999999936},
-               {1e9f, 1000000000}, {-1e9f, -1000000000}, {3e9f, 1000000000}, {-3e9f, -1000000000},
-               {std::numeric_limits<float>::infinity(), 1 << 30}, {-std::numeric_limits<float>::infinity(), -(1 << 30)}};
+  } cases[] = {{2.5f, 2},
+               {3.5f, 4},
+               {-2.5f, -2},
+               {-3.5f, -4},
+               {0.5f, 0},
+               {1.5f, 2},
+               {2.4999998f, 2},
+               {2.5000002f, 3},
+               {319.5f, 320},
+               {-0.5f, 0},
+               {7, 7},
+               {-7, -7},
+               {-0.0f, 0},
+               {8388609.0f, 8388609},
+               {999999936.0f, 999999936},
+               {-999999936.0f, -999999936},
+               {1e9f, 1000000000},
+               {-1e9f, -1000000000},
+               {3e9f, 1000000000},
+               {-3e9f, -1000000000},
+               {std::numeric_limits<float>::infinity(), 1 << 30},
+               {-std::numeric_limits<float>::infinity(), -(1 << 30)}};
   for (const auto& c : cases) EXPECT_EQ(RoundHalfEven(c.value), c.rounded) << c.value;
 }
 
@@ -61,9 +74,9 @@ TEST_F(Display, GraphicsModeStartsBlackWithTheDefaultPaletteOnce) {
 
 TEST(DefaultPalette, HasTheTextColoursAndGreys) {
   const auto& palette = DefaultPalette();
-  const std::uint8_t expected[][4] = {{0, 0, 0, 0},     {1, 0, 0, 42},    {4, 42, 0, 0},    {6, 42, 21, 0},
-                                      {7, 42, 42, 42},  {8, 21, 21, 21},  {14, 63, 63, 21}, {15, 63, 63, 63},
-                                      {16, 0, 0, 0},    {31, 63, 63, 63}, {32, 0, 0, 63},   {40, 63, 0, 0}};
+  const std::uint8_t expected[][4] = {{0, 0, 0, 0},    {1, 0, 0, 42},    {4, 42, 0, 0},    {6, 42, 21, 0},
+                                      {7, 42, 42, 42}, {8, 21, 21, 21},  {14, 63, 63, 21}, {15, 63, 63, 63},
+                                      {16, 0, 0, 0},   {31, 63, 63, 63}, {32, 0, 0, 63},   {40, 63, 0, 0}};
   for (const auto& e : expected) {
     EXPECT_EQ(palette[3 * e[0]], e[1]) << int{e[0]};
     EXPECT_EQ(palette[3 * e[0] + 1], e[2]) << int{e[0]};
@@ -129,10 +142,9 @@ TEST_F(Display, PasteOfEveryWidthCopiesExactlyItsRectangle) {
   const struct {
     int x1, y1, x2, y2;  // captured
     int x, y;            // pasted at
-  } cases[] = {{0, 0, 0, 0, 5, 5},         {3, 4, 5, 6, 100, 50},      {10, 0, 13, 20, 300, 10},
-               {10, 0, 14, 4, 315, 195},   {7, 9, 13, 12, 0, 0},       {2, 2, 9, 22, 150, 170},
-               {20, 1, 28, 9, 64, 64},     {0, 0, 14, 20, 283, 179},   {40, 40, 55, 60, 1, 1},
-               {30, 30, 46, 31, 303, 198}, {0, 100, 39, 110, 280, 60}, {0, 0, 319, 3, 0, 196}};
+  } cases[] = {{0, 0, 0, 0, 5, 5},     {3, 4, 5, 6, 100, 50},      {10, 0, 13, 20, 300, 10},   {10, 0, 14, 4, 315, 195},
+               {7, 9, 13, 12, 0, 0},   {2, 2, 9, 22, 150, 170},    {20, 1, 28, 9, 64, 64},     {0, 0, 14, 20, 283, 179},
+               {40, 40, 55, 60, 1, 1}, {30, 30, 46, 31, 303, 198}, {0, 100, 39, 110, 280, 60}, {0, 0, 319, 3, 0, 196}};
   for (const auto& c : cases) {
     SCOPED_TRACE(::testing::Message() << "width " << c.x2 - c.x1 + 1 << " at " << c.x << "," << c.y);
     for (std::size_t i = 0; i < p().screen.size(); ++i) p().screen[i] = static_cast<std::uint8_t>(i * 13 % 251);
@@ -187,10 +199,14 @@ TEST_F(Display, FillBoxFillsCornersIncludedAndClips) {
     float x1, y1, x2, y2;
     int left, top, right, bottom;  // what is filled; left > right for nothing
   } cases[] = {
-      {10, 20, 15, 22, 10, 20, 15, 22},     {15, 22, 10, 20, 10, 20, 15, 22},
-      {5, 5, 5, 5, 5, 5, 5, 5},             {-10, -10, 3, 2, 0, 0, 3, 2},
-      {300, 190, 400, 300, 300, 190, 319, 199}, {-5, 100, 500, 100, 0, 100, 319, 100},
-      {2.5f, 3.5f, 4.5f, 5.5f, 2, 4, 4, 6}, {320, 0, 330, 10, 1, 0, 0, 0},
+      {10, 20, 15, 22, 10, 20, 15, 22},
+      {15, 22, 10, 20, 10, 20, 15, 22},
+      {5, 5, 5, 5, 5, 5, 5, 5},
+      {-10, -10, 3, 2, 0, 0, 3, 2},
+      {300, 190, 400, 300, 300, 190, 319, 199},
+      {-5, 100, 500, 100, 0, 100, 319, 100},
+      {2.5f, 3.5f, 4.5f, 5.5f, 2, 4, 4, 6},
+      {320, 0, 330, 10, 1, 0, 0, 0},
       {-9, -9, -1, -1, 1, 0, 0, 0},
   };
   for (const auto& c : cases) {

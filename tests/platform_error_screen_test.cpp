@@ -47,7 +47,7 @@ TEST(ErrorScreen, ShowsTheMessageAndItsDetailOnTheNextRowsThenWaitsForAKey) {
 
 TEST(ErrorScreen, AClosedWindowEndsTheWaitAndAMessageWithoutDetailTakesOneRow) {
   TestGame t;
-  Platform& p = t.platform();  // graphics mode not yet on: the screen turns it on
+  Platform& p = t.platform();                                // graphics mode not yet on: the screen turns it on
   ShowErrorAndWait(p, ProgramEnd{1, "File not found", {}});  // no keys: the window closes
   EXPECT_TRUE(p.graphicsMode);
   EXPECT_TRUE(ShowsText(p, 1, 1, "File not found", 15)) << RowText(p, 1);
@@ -72,9 +72,7 @@ TEST(ErrorScreen, WritesInTheBrightestColourOfThePaletteInForce) {
 std::optional<ProgramEnd> EndOf(const std::function<void()>& action) {
   try {
     action();
-  } catch (const ProgramEnd& end) {
-    return end;
-  }
+  } catch (const ProgramEnd& end) { return end; }
   return std::nullopt;
 }
 

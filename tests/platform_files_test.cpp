@@ -49,9 +49,7 @@ class TextFiles : public ::testing::Test {
   std::string EndMessage(const std::function<void()>& action) {
     try {
       action();
-    } catch (const ProgramEnd& end) {
-      return end.message;
-    }
+    } catch (const ProgramEnd& end) { return end.message; }
     return "(none)";
   }
 
@@ -97,12 +95,27 @@ TEST_F(TextFiles, ReadNumberItemTakesTheLeadingNumber) {
     const char* item;
     float value;
   } cases[] = {
-      {" 125 ", 125},       {"-2.5 ", -2.5f},       {" .5 ", 0.5f},     {" 1.5E+07 ", 15000000},
-      {" 1E-08 ", 1e-8f},   {" 3.402823E+38 ", 3.402823e38f},           {"+7", 7},
-      {"12abc", 12},        {"abc", 0},             {"-", 0},           {".", 0},
-      {"5.", 5},            {"1e", 1},              {"1E+", 1},         {"2d2", 200},
-      {"1E+99", 3.4028234663852886e38f},            {"1E-99", 0},       {"0.1", 0.1f},
-      {"123.45", 123.45f},  {"1234568", 1234568},   {"16777217", 16777216},
+      {" 125 ", 125},
+      {"-2.5 ", -2.5f},
+      {" .5 ", 0.5f},
+      {" 1.5E+07 ", 15000000},
+      {" 1E-08 ", 1e-8f},
+      {" 3.402823E+38 ", 3.402823e38f},
+      {"+7", 7},
+      {"12abc", 12},
+      {"abc", 0},
+      {"-", 0},
+      {".", 0},
+      {"5.", 5},
+      {"1e", 1},
+      {"1E+", 1},
+      {"2d2", 200},
+      {"1E+99", 3.4028234663852886e38f},
+      {"1E-99", 0},
+      {"0.1", 0.1f},
+      {"123.45", 123.45f},
+      {"1234568", 1234568},
+      {"16777217", 16777216},
   };
   std::string bytes;
   for (const auto& c : cases) bytes += std::string(c.item) + "\r\n";
@@ -299,9 +312,7 @@ TEST_F(TextFiles, AFolderThatTakesNoNewFileGetsItsTableRewrittenInPlace) {
     p().CloseFile();
     try {
       p().OpenTextForWriting("absent.dat");  // nothing to rewrite: no way to save
-    } catch (const ProgramEnd& end) {
-      return end.message == "Path/File access error" ? 0 : 11;
-    }
+    } catch (const ProgramEnd& end) { return end.message == "Path/File access error" ? 0 : 11; }
     return 12;
   });
   fs::permissions(dir.path(), fs::perms(0755));

@@ -5,8 +5,8 @@
 #include <set>
 #include <string>
 
-#include "platform/png_writer.h"
 #include "platform/font.h"
+#include "platform/png_writer.h"
 #include "platform/screen_text.h"
 #include "support/test_game.h"
 
@@ -45,9 +45,7 @@ TEST(Font, GlyphsCanBeToldApart) {
   for (int code = 0; code < 256; ++code) {
     const GlyphBits& bits = Glyph(static_cast<unsigned char>(code));
     EXPECT_EQ(bits == GlyphBits{}, Blank(code)) << code;
-    if (!Blank(code)) {
-      EXPECT_TRUE(seen.insert(bits).second) << "same as another glyph: " << code;
-    }
+    if (!Blank(code)) { EXPECT_TRUE(seen.insert(bits).second) << "same as another glyph: " << code; }
   }
 }
 
@@ -76,9 +74,7 @@ TEST(Font, AccentedLettersAreTheirLetterWithTheSameMarkAbove) {
     EXPECT_NE(mark, (std::pair<std::uint8_t, std::uint8_t>{0, 0})) << int{c.code};
     const auto [known, added] = marks.emplace(c.mark, mark);
     EXPECT_EQ(known->second, mark) << int{c.code} << " " << c.mark;
-    if (added) {
-      EXPECT_TRUE(different.insert(mark).second) << c.mark;
-    }
+    if (added) { EXPECT_TRUE(different.insert(mark).second) << c.mark; }
   }
   // The capitals with a mark: the mark in the top row, the letter below.
   for (unsigned char code : {0x8E, 0x8F, 0x90, 0x99, 0x9A, 0xA5}) {
@@ -171,11 +167,16 @@ TEST(Font, CharacterSheetShowsEveryCodeInItsPlace) {
   for (int low = 0; low < 16; ++low) print(3, 7 + 2 * low, 7, std::string(1, hex[low]));
   for (int high = 0; high < 16; ++high) {
     print(4 + high, 3, 7, std::string{hex[high], '0'});
-    for (int low = 0; low < 16; ++low) print(4 + high, 7 + 2 * low, 15, std::string(1, static_cast<char>(high * 16 + low)));
+    for (int low = 0; low < 16; ++low)
+      print(4 + high, 7 + 2 * low, 15, std::string(1, static_cast<char>(high * 16 + low)));
   }
-  print(21, 3, 12, "Name: Zo\x89 \x80" "a \x99\xA4\xE1 \xAB \x9C\x9D \xE0\xE3\xEA\xF1\xF7");
-  print(22, 3, 11, "\xDA\xC4\xC2\xC4\xBF \xC9\xCD\xCB\xCD\xBB \xD5\xCD\xD1\xCD\xB8 \xD6\xC4\xD2\xC4\xB7 \xB0\xB1\xB2\xDB");
-  print(23, 3, 11, "\xC3\xC4\xC5\xC4\xB4 \xCC\xCD\xCE\xCD\xB9 \xC6\xCD\xD8\xCD\xB5 \xC7\xC4\xD7\xC4\xB6 \xDC\xDF\xDD\xDE");
+  print(21, 3, 12,
+        "Name: Zo\x89 \x80"
+        "a \x99\xA4\xE1 \xAB \x9C\x9D \xE0\xE3\xEA\xF1\xF7");
+  print(22, 3, 11,
+        "\xDA\xC4\xC2\xC4\xBF \xC9\xCD\xCB\xCD\xBB \xD5\xCD\xD1\xCD\xB8 \xD6\xC4\xD2\xC4\xB7 \xB0\xB1\xB2\xDB");
+  print(23, 3, 11,
+        "\xC3\xC4\xC5\xC4\xB4 \xCC\xCD\xCE\xCD\xB9 \xC6\xCD\xD8\xCD\xB5 \xC7\xC4\xD7\xC4\xB6 \xDC\xDF\xDD\xDE");
   print(24, 3, 11, "\xC0\xC4\xC1\xC4\xD9 \xC8\xCD\xCA\xCD\xBC \xD4\xCD\xCF\xCD\xBE \xD3\xC4\xD0\xC4\xBD");
 
   for (int code = 0; code < 256; ++code) {

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "platform/key_buffer.h"
-#include "support/test_game.h"
 #include "platform/keys.h"
+#include "support/test_game.h"
 
 namespace vordix {
 namespace {
@@ -30,10 +30,9 @@ TEST(SeedRandom, MixesTheHighWordsOfTheDouble) {
     float seed;
     std::uint32_t fromStart, afterOneDraw;
   } cases[] = {
-      {0.0f, 0x000000, 0x0000C3},      // all bits 0
-      {1.0f, 0x3FF000, 0x3FF0C3},      // 3FF0 0000 ...
-      {0.5f, 0x3FE000, 0x3FE0C3},
-      {-1.0f, 0xBFF000, 0xBFF0C3},
+      {0.0f, 0x000000, 0x0000C3},  // all bits 0
+      {1.0f, 0x3FF000, 0x3FF0C3},  // 3FF0 0000 ...
+      {0.5f, 0x3FE000, 0x3FE0C3},     {-1.0f, 0xBFF000, 0xBFF0C3},
       {43200.5f, 0x58F500, 0x58F5C3},  // 40E5 1810 ...: 40E5 xor 1810 = 58F5
   };
   for (const auto& c : cases) {

@@ -100,9 +100,7 @@ std::string AllCodes() {
 
 TEST(TextPaint, EveryGlyphInEveryPlaceMatchesTheModel) {
   const int colours[] = {1, 7, 14, 0x80, 255};
-  const struct {
-    int row, column;
-  } cells[] = {{1, 1}, {1, 40}, {13, 21}, {25, 1}, {25, 40}};
+  const struct { int row, column; } cells[] = {{1, 1}, {1, 40}, {13, 21}, {25, 1}, {25, 40}};
   for (int code = 0; code < 256; ++code) {
     SCOPED_TRACE(code);
     for (int colour : colours) {

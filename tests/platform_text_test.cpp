@@ -3,9 +3,9 @@
 #include <string>
 
 #include "platform/font.h"
+#include "platform/keys.h"
 #include "platform/screen_text.h"
 #include "support/test_game.h"
-#include "platform/keys.h"
 
 namespace vordix {
 namespace {
@@ -102,7 +102,8 @@ TEST_F(TextLayer, ColourAndCursorAreRoundedHalfToEvenAndKeptOnTheGrid) {
   struct Case {
     float row, column;
     int expectRow, expectColumn;
-  } cases[] = {{2.5f, 3.5f, 2, 4}, {0, 0, 1, 1}, {-7, -1, 1, 1}, {30, 50, 25, 40}, {25, 40, 25, 40}, {24.5f, 39.5f, 24, 40}};
+  } cases[] = {{2.5f, 3.5f, 2, 4}, {0, 0, 1, 1},     {-7, -1, 1, 1},
+               {30, 50, 25, 40},   {25, 40, 25, 40}, {24.5f, 39.5f, 24, 40}};
   for (const Case& c : cases) {
     p().MoveCursor(c.row, c.column);
     EXPECT_EQ(p().cursorRow, c.expectRow) << c.row;
@@ -225,9 +226,7 @@ TEST_F(TextLayer, ReadLineEndsTheRunWhenTheKeysRunOut) {
   try {
     p().ReadLine("Name: ");
     FAIL() << "no end";
-  } catch (const ProgramEnd& end) {
-    EXPECT_EQ(end.status, 0);
-  }
+  } catch (const ProgramEnd& end) { EXPECT_EQ(end.status, 0); }
 }
 
 // The colours of the cell's 8x8 pixels, row by row.
@@ -250,8 +249,8 @@ std::vector<int> CursorCell(int colour, int under = 0) {
 TEST_F(TextLayer, ALineBeingReadShowsItsCursorAtTheInputPosition) {
   struct Case {
     const char* name;
-    int row, column;         // where the prompt starts
-    std::string typed;       // then the keys run out
+    int row, column;              // where the prompt starts
+    std::string typed;            // then the keys run out
     int cursorRow, cursorColumn;  // 0: no cell for it
   };
   const Case cases[] = {
@@ -296,6 +295,7 @@ TEST_F(TextLayer, TheCursorBlinksOverWhatIsThereAndLeavesWithTheLine) {
       seen_.push_back(CellColours(platform, 3, 3));
       return keys_[next_++];
     }
+
    private:
     std::vector<std::vector<int>>& seen_;
     std::vector<std::string> keys_{"a", "\r"};

@@ -5,9 +5,9 @@
 
 #include <cmath>
 
-#include "platform/png_writer.h"
 #include "platform/palette_levels.h"
 #include "platform/platform.h"
+#include "platform/png_writer.h"
 #include "support/picture_files.h"
 #include "support/test_game.h"
 
@@ -115,7 +115,8 @@ TEST(PngWriter, CompressesAScreenOfText) {
   const Bytes raw = Inflate(chunks[2].body, 200u * 321u);
   ASSERT_EQ(raw.size(), 200u * 321u);
   for (int y = 0; y < 200; ++y) {
-    ASSERT_TRUE(std::equal(p.screen.begin() + y * 320, p.screen.begin() + (y + 1) * 320, raw.begin() + y * 321 + 1)) << y;
+    ASSERT_TRUE(std::equal(p.screen.begin() + y * 320, p.screen.begin() + (y + 1) * 320, raw.begin() + y * 321 + 1))
+        << y;
   }
 }
 

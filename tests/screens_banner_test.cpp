@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "core/screens.h"
 #include "app/scripted_keys.h"
+#include "core/screens.h"
 #include "platform/headless_backend.h"
+#include "platform/keys.h"
 #include "support/snapshot_backend.h"
 #include "support/text_cells.h"
-#include "platform/keys.h"
 
 namespace vordix {
 namespace {
@@ -115,13 +115,13 @@ TEST_P(PauseKeysTest, OnlyEnterResumes) {
   EXPECT_EQ(RowText(p, 10), std::string(40, ' '));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Keys, PauseKeysTest,
-    ::testing::Values(PauseCase{"EnterTypedDuringTheBanner", {"\r"}},
-                      PauseCase{"EscAndPauseKeysIgnored", {"\x1b", "P", "p", "D", "d", "\r"}},
-                      PauseCase{"ArrowsAndSpaceIgnored", {std::string(keys::kDown), std::string(keys::kUp), " ", "\r"}},
-                      PauseCase{"EmptyPollsIgnored", {"", "", "", "\r"}}),
-    [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Keys, PauseKeysTest,
+                         ::testing::Values(PauseCase{"EnterTypedDuringTheBanner", {"\r"}},
+                                           PauseCase{"EscAndPauseKeysIgnored", {"\x1b", "P", "p", "D", "d", "\r"}},
+                                           PauseCase{"ArrowsAndSpaceIgnored",
+                                                     {std::string(keys::kDown), std::string(keys::kUp), " ", "\r"}},
+                                           PauseCase{"EmptyPollsIgnored", {"", "", "", "\r"}}),
+                         [](const auto& info) { return info.param.name; });
 
 struct BlinkCase {
   float blinkPollsBefore;
@@ -151,8 +151,7 @@ TEST_P(PauseBlinkTest, BannerEveryFiveHundredPollsCountCarriedOver) {
 // Enter that ends the pause is counted too.
 INSTANTIATE_TEST_SUITE_P(Polls, PauseBlinkTest,
                          ::testing::Values(BlinkCase{0, 0, 1, 1}, BlinkCase{0, 498, 1, 499}, BlinkCase{0, 499, 2, 0},
-                                           BlinkCase{0, 1000, 3, 1}, BlinkCase{498, 3, 2, 2},
-                                           BlinkCase{499, 0, 2, 0}));
+                                           BlinkCase{0, 1000, 3, 1}, BlinkCase{498, 3, 2, 2}, BlinkCase{499, 0, 2, 0}));
 
 // The pause's polls are polls of the keyboard alone, which a backend that
 // runs in real time paces faster than passes; every other poll is a pass.

@@ -9,10 +9,10 @@
 #include "app/scripted_keys.h"
 #include "core/screens.h"
 #include "platform/headless_backend.h"
+#include "platform/keys.h"
 #include "support/snapshot_backend.h"
 #include "support/text_cells.h"
 #include "support/waves_support.h"
-#include "platform/keys.h"
 
 namespace vordix {
 namespace {
@@ -29,7 +29,8 @@ class LegendTest : public ::testing::Test {
         p(std::unique_ptr<Backend>(keys)),
         game(p) {
     p.SetGraphicsMode();
-    for (int i = 1; i <= 7; ++i) game.ShipImage[i] = SolidBlock(i == 7 ? 17 : 15, 21, static_cast<std::uint8_t>(100 + i));
+    for (int i = 1; i <= 7; ++i)
+      game.ShipImage[i] = SolidBlock(i == 7 ? 17 : 15, 21, static_cast<std::uint8_t>(100 + i));
     for (int i = 1; i <= 5; ++i) game.BonusImage[i] = SolidBlock(10, 10, static_cast<std::uint8_t>(200 + i));
   }
   // The legend as it stood during the wait.
@@ -69,9 +70,8 @@ TEST_F(LegendTest, RosterKeysAndBonusItemsStandInPlaceDuringTheWait) {
   Platform& s = During();
 
   const RosterCase roster[] = {
-      {1, 14, "You      S:4  K:100 H:N/A"},   {2, 64, "Escort   S:3  K:100 H:1.0"},
-      {3, 96, "Dest.    S:5  K:130 H:1.5"},   {4, 13, "B.Ship   S:8  K:150 H:2.0"},
-      {5, 58, "Troop    S:10 K:200 H:2.5"},   {6, 22, "Marauder S:20 K:250 H:3.0"},
+      {1, 14, "You      S:4  K:100 H:N/A"},  {2, 64, "Escort   S:3  K:100 H:1.0"}, {3, 96, "Dest.    S:5  K:130 H:1.5"},
+      {4, 13, "B.Ship   S:8  K:150 H:2.0"},  {5, 58, "Troop    S:10 K:200 H:2.5"}, {6, 22, "Marauder S:20 K:250 H:3.0"},
       {7, 255, "B.Cruise S:3  K:500 H:2.0"},
   };
   for (const RosterCase& r : roster) {
@@ -89,7 +89,8 @@ TEST_F(LegendTest, RosterKeysAndBonusItemsStandInPlaceDuringTheWait) {
     std::string text;
   };
   const BonusCase bonuses[] = {
-      {1, 54, 9, "Heal"}, {2, 78, 12, "Attack +"}, {3, 102, 15, "Fuel"}, {5, 126, 18, "Shield"}, {4, 150, 21, "Next Lev"},
+      {1, 54, 9, "Heal"},     {2, 78, 12, "Attack +"},  {3, 102, 15, "Fuel"},
+      {5, 126, 18, "Shield"}, {4, 150, 21, "Next Lev"},
   };
   for (const BonusCase& b : bonuses) {
     EXPECT_TRUE(BlockAt(s, 270, b.y, 10, 10, 200 + b.image)) << b.text;

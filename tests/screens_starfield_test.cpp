@@ -92,9 +92,7 @@ TEST_P(StarLifeTest, FromTheTopEdgeToTheBottom) {
     Starfield(game);
     ++calls;
     EXPECT_EQ(p.Pixel(x, y), 0);
-    if (game.StarOn[1] == 1) {
-      EXPECT_EQ(p.Pixel(x, static_cast<int>(game.StarY[1])), c.colour);
-    }
+    if (game.StarOn[1] == 1) { EXPECT_EQ(p.Pixel(x, static_cast<int>(game.StarY[1])), c.colour); }
   }
   EXPECT_EQ(calls, c.calls);
   EXPECT_EQ(p.randomState, stateInFlight) << "a star on the screen draws no random numbers";
@@ -141,8 +139,8 @@ TEST_P(FreeStarColourTest, FreeStarThatDoesNotStartHasItsClassTurnedIntoAColour)
 
 INSTANTIATE_TEST_SUITE_P(Classes, FreeStarColourTest,
                          ::testing::Values(ColourCase{0, 0}, ColourCase{1, 7}, ColourCase{2, 22}, ColourCase{3, 42},
-                                           ColourCase{4, 255}, ColourCase{5, 5}, ColourCase{7, 7},
-                                           ColourCase{22, 22}, ColourCase{255, 255}));
+                                           ColourCase{4, 255}, ColourCase{5, 5}, ColourCase{7, 7}, ColourCase{22, 22},
+                                           ColourCase{255, 255}));
 
 TEST(StarfieldTest, FreeStarsDrawOnceEachAndMoveToo) {
   TestGame test;
@@ -191,7 +189,8 @@ TEST(StarfieldTest, ManyCallsDrawOnlyStarsAndOnlyOnTheScreen) {
         if (p.Pixel(x, y) == 0) continue;
         bool star = false;
         for (int i = 1; i <= 100 && !star; ++i) {
-          star = game.StarOn[i] == 1 && game.StarX[i] == static_cast<float>(x) && game.StarY[i] == static_cast<float>(y);
+          star =
+              game.StarOn[i] == 1 && game.StarX[i] == static_cast<float>(x) && game.StarY[i] == static_cast<float>(y);
         }
         ASSERT_TRUE(star) << "stray pixel at " << x << "," << y << " after call " << call;
       }

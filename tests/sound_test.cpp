@@ -13,10 +13,9 @@ TEST(PlayEffect, EachNamePlaysItsNoteAndNothingElsePlays) {
     const char* music;  // nullptr: nothing
   };
   const Case cases[] = {
-      {"Atış", "L24O1C"},     {"Vurulma", "L24O2C"}, {"Patlama", "L24O4C"}, {"Kalp", "L24O3C"},
-      {"Atis", nullptr},      {"Atış ", nullptr},    {" Kalp", nullptr},    {"kalp", nullptr},
-      {"VURULMA", nullptr},   {"Patlam", nullptr},   {"", nullptr},         {"AtıŞ", nullptr},
-      {"At\x8D\x9F", nullptr},  // the old single-byte spelling is not ours
+      {"Atış", "L24O1C"}, {"Vurulma", "L24O2C"}, {"Patlama", "L24O4C"},   {"Kalp", "L24O3C"},   {"Atis", nullptr},
+      {"Atış ", nullptr}, {" Kalp", nullptr},    {"kalp", nullptr},       {"VURULMA", nullptr}, {"Patlam", nullptr},
+      {"", nullptr},      {"AtıŞ", nullptr},     {"At\x8D\x9F", nullptr},  // the old single-byte spelling is not ours
   };
   for (const Case& c : cases) {
     TestGame t;
@@ -37,7 +36,7 @@ TEST(PlayEffect, EachEffectIsOneShortCOfItsOctave) {
   ASSERT_EQ(notes.size(), 4u);
   for (std::size_t i = 0; i < notes.size(); ++i) {
     EXPECT_EQ(notes[i].frequency, cases[i].frequency) << cases[i].name;
-    EXPECT_EQ(notes[i].toneTicks, 42) << cases[i].name;  // about 72 ms
+    EXPECT_EQ(notes[i].toneTicks, 42) << cases[i].name;    // about 72 ms
     EXPECT_EQ(notes[i].silenceTicks, 6) << cases[i].name;  // about 10 ms
   }
 }

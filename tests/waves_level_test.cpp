@@ -87,15 +87,15 @@ TEST_P(Advance, RaisesTheLevelOnceWithItsBannerAndClearsTheCount) {
   EXPECT_EQ(game->GameOver, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Levels, Advance,
-    ::testing::Values(AdvanceCase{1, 3, 2, 0, {"Level 2"}}, AdvanceCase{2, 3, 3, 0, {"Level 3"}},
-                      AdvanceCase{4, 3, 5, 0, {"Level 5"}}, AdvanceCase{8, 3, 9, 0, {"Level 9"}},
-                      AdvanceCase{9, 3, 10, 0, {"Final"}},
-                      // More than three kills end the level too.
-                      AdvanceCase{3, 4, 4, 0, {"Level 4"}}, AdvanceCase{6, 5, 7, 0, {"Level 7"}},
-                      // Not yet, or nowhere further to go.
-                      AdvanceCase{5, 2, 5, 2, {}}, AdvanceCase{1, 0, 1, 0, {}}, AdvanceCase{10, 3, 10, 3, {}}));
+INSTANTIATE_TEST_SUITE_P(Levels, Advance,
+                         ::testing::Values(AdvanceCase{1, 3, 2, 0, {"Level 2"}}, AdvanceCase{2, 3, 3, 0, {"Level 3"}},
+                                           AdvanceCase{4, 3, 5, 0, {"Level 5"}}, AdvanceCase{8, 3, 9, 0, {"Level 9"}},
+                                           AdvanceCase{9, 3, 10, 0, {"Final"}},
+                                           // More than three kills end the level too.
+                                           AdvanceCase{3, 4, 4, 0, {"Level 4"}}, AdvanceCase{6, 5, 7, 0, {"Level 7"}},
+                                           // Not yet, or nowhere further to go.
+                                           AdvanceCase{5, 2, 5, 2, {}}, AdvanceCase{1, 0, 1, 0, {}},
+                                           AdvanceCase{10, 3, 10, 3, {}}));
 
 TEST_F(LevelTest, TheDrawOfTheCallThatAdvancesUsesTheNewLevelsKinds) {
   // On level 4 a draw of 25 would bring nothing; on level 5 it brings kind 5.
@@ -204,8 +204,8 @@ TEST_F(LevelTest, AShipLeftOnTheFinalLevelMovesWhileTheCountWaits) {
 // Which kinds each level lets in: the spawn number of every kind drawn on
 // every level, with the screen empty and the count at 0.
 TEST_F(LevelTest, EachLevelLetsInItsOwnKinds) {
-  const std::array<std::vector<int>, 11> allowed{{{}, {2}, {2, 3}, {2, 3, 4}, {3, 4}, {3, 4, 5}, {3, 4, 5},
-                                                  {4, 5, 6}, {5, 6}, {5, 6, 7}, {6, 7}}};
+  const std::array<std::vector<int>, 11> allowed{
+      {{}, {2}, {2, 3}, {2, 3, 4}, {3, 4}, {3, 4, 5}, {3, 4, 5}, {4, 5, 6}, {5, 6}, {5, 6, 7}, {6, 7}}};
   std::array<std::uint32_t, 8> states{};
   for (int k = 2; k <= 7; ++k) states[k] = SpawnDrawOf(5.0f * k);
   for (int level = 1; level <= 10; ++level) {
@@ -268,9 +268,8 @@ TEST_F(LevelTest, AKindAlreadyPresentDoesNotEnterAgain) {
 
 TEST_F(LevelTest, AnEscortEntersAndTakesItsFirstStepInTheSameCall) {
   // D = 10, then the x draw, then the first step's S = 1.
-  platform->randomState = StateWhere([](Draws& draws) {
-    return draws.Next(50) == 10 && draws.Next(250, 20) == 180 && draws.Next(3) == 1;
-  });
+  platform->randomState =
+      StateWhere([](Draws& draws) { return draws.Next(50) == 10 && draws.Next(250, 20) == 180 && draws.Next(3) == 1; });
   CheckLevel(*game);
   EXPECT_EQ(game->ShipX[2], 179);  // 180, then a step towards the player at 100
   EXPECT_EQ(game->ShipY[2], 21);

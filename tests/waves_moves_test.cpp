@@ -156,17 +156,17 @@ TEST_P(Chase, MovesTowardsThePlayerWithoutPassingIt) {
   EXPECT_EQ(g.ShipX[c.kind], c.xAfter);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Sideways, Chase,
-    ::testing::Values(ChaseCase{3, 100, 113, 101.5f},  // half-pixel steps
-                      ChaseCase{3, 100, 101, 100},      // would pass the player: taken back
-                      ChaseCase{5, 200, 100, 197.5f},
-                      ChaseCase{5, 101, 100, 98.5f},  // from the right nothing holds it back
-                      ChaseCase{2, 100, 100, 100},  // level with the player
-                      ChaseCase{6, 279, 300, 282},  // still below 280: one more step
-                      ChaseCase{6, 282, 300, 282},  // past 280: no further right
-                      ChaseCase{7, 280, 300, 280}, ChaseCase{2, 10, 5, 10},  // at 10: no further left
-                      ChaseCase{4, 11, 0, 9}, ChaseCase{6, 150, 10, 147}));
+INSTANTIATE_TEST_SUITE_P(Sideways, Chase,
+                         ::testing::Values(ChaseCase{3, 100, 113, 101.5f},  // half-pixel steps
+                                           ChaseCase{3, 100, 101, 100},     // would pass the player: taken back
+                                           ChaseCase{5, 200, 100, 197.5f},
+                                           ChaseCase{5, 101, 100, 98.5f},  // from the right nothing holds it back
+                                           ChaseCase{2, 100, 100, 100},    // level with the player
+                                           ChaseCase{6, 279, 300, 282},    // still below 280: one more step
+                                           ChaseCase{6, 282, 300, 282},    // past 280: no further right
+                                           ChaseCase{7, 280, 300, 280},
+                                           ChaseCase{2, 10, 5, 10},  // at 10: no further left
+                                           ChaseCase{4, 11, 0, 9}, ChaseCase{6, 150, 10, 147}));
 
 TEST_F(MovesTest, ADestroyerFallsShortOfThePlayerAndFires) {
   Place(3, 100);
@@ -199,13 +199,14 @@ TEST_P(FiringWindow, IsStrictOnBothSides) {
   EXPECT_EQ(OwnShots(c.kind), c.fires ? 1 : 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Edges, FiringWindow,
-    ::testing::Values(WindowCase{3, 186.5f, false}, WindowCase{3, 187, true}, WindowCase{3, 213.5f, false},
-                      WindowCase{3, 213, true}, WindowCase{5, 177.5f, false}, WindowCase{5, 178, true},
-                      WindowCase{5, 222.5f, false}, WindowCase{5, 222, true}, WindowCase{2, 189, false},
-                      WindowCase{2, 190, true}, WindowCase{6, 173, false}, WindowCase{6, 174, true},
-                      WindowCase{7, 232, false}, WindowCase{7, 231, true}));
+INSTANTIATE_TEST_SUITE_P(Edges, FiringWindow,
+                         ::testing::Values(WindowCase{3, 186.5f, false}, WindowCase{3, 187, true},
+                                           WindowCase{3, 213.5f, false}, WindowCase{3, 213, true},
+                                           WindowCase{5, 177.5f, false}, WindowCase{5, 178, true},
+                                           WindowCase{5, 222.5f, false}, WindowCase{5, 222, true},
+                                           WindowCase{2, 189, false}, WindowCase{2, 190, true},
+                                           WindowCase{6, 173, false}, WindowCase{6, 174, true},
+                                           WindowCase{7, 232, false}, WindowCase{7, 231, true}));
 
 // The order looks at the slot numbered as the kind, whoever owns it.
 struct SlotCase {
@@ -225,13 +226,13 @@ TEST_P(FireOrderSlot, IsTheSlotNumberedAsTheKind) {
   EXPECT_EQ(OwnShots(c.kind) - before, c.fires ? 1 : 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Slots, FireOrderSlot,
-    ::testing::Values(SlotCase{2, 0, true}, SlotCase{2, 2, false},  // a player shot in slot 2
-                      SlotCase{3, 3, false}, SlotCase{5, 5, false}, SlotCase{4, 8, true},
-                      SlotCase{6, 6, false},  // the escort's shot holds back the marauder
-                      SlotCase{6, 12, true}, SlotCase{7, 7, false},  // the destroyer's shot holds back the cruiser
-                      SlotCase{7, 6, true}));
+INSTANTIATE_TEST_SUITE_P(Slots, FireOrderSlot,
+                         ::testing::Values(SlotCase{2, 0, true}, SlotCase{2, 2, false},  // a player shot in slot 2
+                                           SlotCase{3, 3, false}, SlotCase{5, 5, false}, SlotCase{4, 8, true},
+                                           SlotCase{6, 6, false},  // the escort's shot holds back the marauder
+                                           SlotCase{6, 12, true},
+                                           SlotCase{7, 7, false},  // the destroyer's shot holds back the cruiser
+                                           SlotCase{7, 6, true}));
 
 }  // namespace
 }  // namespace vordix

@@ -57,20 +57,63 @@ bool CopyFile(const fs::path& from, const fs::path& to, bool refresh) {
   return true;
 }
 
+bool HoldsPictures(const fs::path& folder) {
+  std::error_code ignored;
+  return fs::is_regular_file(FindFile(folder, kGameFiles[0]), ignored) &&
+         fs::is_regular_file(FindFile(folder, kGameFiles[1]), ignored);
+}
+
+// A new folder for this run under `temporary`, filled from the first source
+// that can give both pictures; its high-score table is the player's when
+// `player` has one. Empty when there is no such source or no such folder.
+fs::path FolderForThisRun(const DirectorySettings& settings, const fs::path& player) {
+  if (settings.temporary.empty()) return {};
+  for (const fs::path& source : settings.sources) {
+    if (!HoldsPictures(source)) continue;
+    std::string pattern = (settings.temporary / "vordix-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) return {};
+    const fs::path folder = pattern;
+    std::error_code error;
+    bool filled = true;
+    for (const char* name : kGameFiles) {
+      fs::path from = FindFile(source, name);
+      if (std::string_view(name) == "highscor.dat" && !player.empty() &&
+          fs::is_regular_file(FindFile(player, name), error)) {
+        from = FindFile(player, name);
+      }
+      if (fs::is_regular_file(from, error)) filled = CopyFile(from, folder / name, false) && filled;
+    }
+    if (filled && HoldsPictures(folder)) return folder;
+    fs::remove_all(folder, error);
+  }
+  return {};
+}
+
+// When the player's folder cannot be used: a folder for this run, or the
+// current directory.
+fs::path Elsewhere(const DirectorySettings& settings, const fs::path& player, const std::string& why,
+                   std::string& warning) {
+  const fs::path folder = FolderForThisRun(settings, player);
+  if (folder.empty()) {
+    warning = why + "; running in the current directory";
+    return settings.current;
+  }
+  warning = why + "; the pictures come from the installation and the high-score table is kept in " + folder.string() +
+            " for this run only";
+  return folder;
+}
+
 }  // namespace
 
 fs::path ChooseGameDirectory(const DirectorySettings& settings, std::string& warning) {
   if (HoldsTitlePicture(settings.current)) return settings.current;
   const fs::path folder = PlayerFolder(settings);
-  if (folder.empty()) {
-    warning = "neither $XDG_DATA_HOME nor $HOME is set; running in the current directory";
-    return settings.current;
-  }
+  if (folder.empty()) return Elsewhere(settings, folder, "neither $XDG_DATA_HOME nor $HOME is set", warning);
   std::error_code error;
   fs::create_directories(folder, error);
   if (error || !fs::is_directory(folder)) {
-    warning = "cannot make " + folder.string() + "; running in the current directory";
-    return settings.current;
+    return Elsewhere(settings, folder, "cannot make " + folder.string() + (error ? " (" + error.message() + ")" : ""),
+                     warning);
   }
   for (const fs::path& source : settings.sources) {
     if (!HoldsTitlePicture(source)) continue;
@@ -84,7 +127,18 @@ fs::path ChooseGameDirectory(const DirectorySettings& settings, std::string& war
         failed += (failed.empty() ? "" : ", ") + from.string();
       }
     }
-    if (!failed.empty()) warning = "cannot copy " + failed + " to " + folder.string();
+    if (!failed.empty()) {
+      warning = "cannot copy " + failed + " to " + folder.string();
+      // Without its pictures the game would be no game: elsewhere, if it can.
+      if (!HoldsPictures(folder)) {
+        std::string elsewhere;
+        const fs::path chosen = Elsewhere(settings, folder, warning, elsewhere);
+        if (chosen != settings.current) {
+          warning = elsewhere;
+          return chosen;
+        }
+      }
+    }
     break;
   }
   return folder;
@@ -97,6 +151,8 @@ DirectorySettings ThisProcessDirectorySettings() {
   if (error) settings.current = ".";
   if (const char* value = std::getenv("XDG_DATA_HOME")) settings.dataHome = value;
   if (const char* value = std::getenv("HOME")) settings.home = value;
+  settings.temporary = fs::temp_directory_path(error);
+  if (error) settings.temporary.clear();
   const fs::path executable = fs::read_symlink("/proc/self/exe", error);
   if (!error) {
     const fs::path folder = executable.parent_path();

@@ -15,15 +15,22 @@ namespace vordix {
 extern const char* const kGameFiles[3];
 
 struct DirectorySettings {
-  std::filesystem::path current;      // where the game was started
-  std::string dataHome;               // $XDG_DATA_HOME ("" when unset)
-  std::string home;                   // $HOME ("" when unset)
+  std::filesystem::path current;               // where the game was started
+  std::string dataHome;                        // $XDG_DATA_HOME ("" when unset)
+  std::string home;                            // $HOME ("" when unset)
   std::vector<std::filesystem::path> sources;  // folders holding the installed copies
+  // Where a folder for one run is made when the player's folder cannot hold
+  // the game's files ("" : none is made).
+  std::filesystem::path temporary;
 };
 
 // The game's directory. Problems that leave the game running (a folder that
-// cannot be made, a file that cannot be copied) are described in `warning`;
-// the game then runs in the current directory or with what is there.
+// cannot be made, a file that cannot be copied) are described in `warning`.
+// When the player's folder cannot be made or cannot get the pictures, the
+// game runs in a folder of its own for this run, filled from the installed
+// copies (the player's high-score table, if there is one, copied too), and
+// the warning says where the table is kept; without one, in the current
+// directory.
 std::filesystem::path ChooseGameDirectory(const DirectorySettings& settings, std::string& warning);
 
 // The settings of this process: its current directory, its environment, and

@@ -30,6 +30,7 @@ options, and every other word forms the command tail):
   --fullscreen            window: start full screen
   --volume 0..100         window: loudness of the speaker (default 50)
   --help                  this text
+  --version               the game's name and version
 
 Keys:
   arrows or 8 2 4 6       move (left and right keep the ship gliding)
@@ -38,7 +39,8 @@ Keys:
   Enter                   start a game on the title screen
   Esc                     quit
   Alt+Enter               window: switch between window and full screen
-  F12                     window: save a screenshot (vordix-001.png, ...)
+  F9, F10, F11            window: volume down, volume up, sound off or on
+  F12                     window: save a screenshot in $XDG_PICTURES_DIR/vordix
   game controller         d-pad or left stick move, south button fires,
                           Start is Enter, north button pauses
 

@@ -3,9 +3,9 @@
 #include <charconv>
 #include <cstdint>
 #include <exception>
-#include <new>
 #include <fstream>
 #include <iterator>
+#include <new>
 #include <sstream>
 #include <system_error>
 
@@ -22,9 +22,9 @@ struct NamedKey {
 };
 
 constexpr NamedKey kNamedKeys[] = {
-    {"Enter", keys::kEnter}, {"Esc", keys::kEsc},   {"Space", keys::kSpace}, {"Backspace", keys::kBackspace},
-    {"Tab", keys::kTab},     {"Up", keys::kUp},     {"Down", keys::kDown},   {"Left", keys::kLeft},
-    {"Right", keys::kRight},
+    {"Enter", keys::kEnter},         {"Esc", keys::kEsc},   {"Space", keys::kSpace},
+    {"Backspace", keys::kBackspace}, {"Tab", keys::kTab},   {"Up", keys::kUp},
+    {"Down", keys::kDown},           {"Left", keys::kLeft}, {"Right", keys::kRight},
 };
 
 // A count of 1 or more, decimal digits only.
@@ -125,7 +125,8 @@ std::optional<KeyScript> ParseKeyScript(std::string_view text, std::string_view 
     }
     if (line.substr(0, 5) == "wait ") {
       std::int64_t count = 0;
-      if (!ReadCount(line.substr(5), count)) return fail("\"" + Shown(line) + "\": wait needs a whole number of 1 or more");
+      if (!ReadCount(line.substr(5), count))
+        return fail("\"" + Shown(line) + "\": wait needs a whole number of 1 or more");
       script.entries.push_back({true, {}, count});
       continue;
     }

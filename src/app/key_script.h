@@ -16,7 +16,6 @@
 #include <string_view>
 #include <vector>
 
-
 namespace vordix {
 
 // One entry of a key script: a key given `count` times, or `count` polls

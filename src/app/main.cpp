@@ -8,6 +8,7 @@
 #include "app/help_text.h"
 #include "app/options.h"
 #include "app/run.h"
+#include "app/version.h"
 
 #if VORDIX_HAVE_SDL
 #include "platform/sdl/sdl_backend.h"
@@ -24,6 +25,10 @@ int main(int argc, char** argv) {
   }
   if (options->help) {
     std::fputs(HelpText(), stdout);
+    return 0;
+  }
+  if (options->version) {
+    std::printf("%s\n", VersionText());
     return 0;
   }
   WindowMaker window;

@@ -53,6 +53,7 @@ auto Flag(bool Options::*field) {
 const OptionRule kRules[] = {
     {"--headless", "", Flag(&Options::headless)},
     {"--help", "", Flag(&Options::help)},
+    {"--version", "", Flag(&Options::version)},
     {"--keys", "FILE", Text(&Options::keysFile)},
     {"--seed", "S",
      [](Options& o, const std::string& value, std::string& why) {

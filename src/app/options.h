@@ -11,6 +11,7 @@ namespace vordix {
 struct Options {
   bool headless = false;
   bool help = false;
+  bool version = false;
   std::optional<std::string> keysFile;        // --keys FILE
   std::optional<float> seed;                  // --seed S
   std::optional<std::string> dumpStateFile;   // --dump-state FILE

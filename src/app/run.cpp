@@ -1,9 +1,10 @@
 #include "app/run.h"
 
 #include <exception>
-#include <new>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
+#include <new>
 #include <optional>
 #include <vector>
 
@@ -12,11 +13,13 @@
 #include "app/scripted_keys.h"
 #include "app/sound_log.h"
 #include "app/state_dump.h"
+#include "app/sticky_settings.h"
 #include "core/game.h"
 #include "game/main_loop.h"
-#include "platform/file_save.h"
 #include "platform/error_screen.h"
+#include "platform/file_save.h"
 #include "platform/headless_backend.h"
+#include "platform/pictures_folder.h"
 #include "platform/platform.h"
 #include "platform/png_writer.h"
 
@@ -77,12 +80,17 @@ std::unique_ptr<Backend> MakeRunBackend(const Options& options, const KeyScript&
     backend = std::make_unique<HeadlessBackend>();
   } else {
     error = "this build has no window; run it with --headless";
-    if (window) backend = window(WindowSettingsOf(options), error);
+    WindowSettings settings = WindowSettingsOf(options);
+    // A key script plays the same whatever the player's settings.
+    if (!options.keysFile) ApplyStickySettings(options, settings, std::cerr);
+    settings.screenshotFolder = ScreenshotFolder(ThisProcessPicturesSettings());
+    if (window) backend = window(settings, error);
     if (!backend) return nullptr;
   }
   // Headless, the keys always come from the script (none: the first poll
   // ends the run).
-  if (options.headless || options.keysFile) backend = std::make_unique<ScriptedKeys>(std::move(backend), script.entries);
+  if (options.headless || options.keysFile)
+    backend = std::make_unique<ScriptedKeys>(std::move(backend), script.entries);
   if (soundLog != nullptr) backend = std::make_unique<SoundLog>(std::move(backend), *soundLog);
   if (options.recordFile) {
     const std::optional<float> seed = options.seed ? options.seed : script.seed;
@@ -151,9 +159,7 @@ int RunFromOptions(const Options& given, const WindowMaker& window, std::ostream
   try {
     PrepareGameDirectory(platform, options);
     RunProgram(game);
-  } catch (const ProgramEnd& ended) {
-    end = ended;
-  } catch (const std::exception& failure) {
+  } catch (const ProgramEnd& ended) { end = ended; } catch (const std::exception& failure) {
     end = ProgramEnd{1, failure.what(), {}};
   }
   const int status = end.status;

@@ -6,13 +6,13 @@ namespace {
 constexpr SlotRange kEnemySlots[8] = {{0, -1}, {0, -1}, {6, 6}, {7, 7}, {8, 9}, {10, 11}, {12, 14}, {15, 15}};
 
 constexpr EnemySlot kEnemySlotTable[16] = {
-    {}, {}, {}, {}, {}, {},          // 0 unused, 1..5 the player's
-    {2, 1, 1},                       // 6: escort
-    {3, 2, 1},                       // 7: destroyer
-    {4, 2, 1}, {4, 2, 1},            // 8, 9: battleship
-    {5, 3, 1}, {5, 3, 1},            // 10, 11: troop ship
-    {6, 4, 2}, {6, 4, 2}, {6, 4, 2}, // 12..14: marauder
-    {7, 4, 2},                       // 15: cruiser, steers as well
+    {},        {},        {},        {}, {}, {},  // 0 unused, 1..5 the player's
+    {2, 1, 1},                                    // 6: escort
+    {3, 2, 1},                                    // 7: destroyer
+    {4, 2, 1}, {4, 2, 1},                         // 8, 9: battleship
+    {5, 3, 1}, {5, 3, 1},                         // 10, 11: troop ship
+    {6, 4, 2}, {6, 4, 2}, {6, 4, 2},              // 12..14: marauder
+    {7, 4, 2},                                    // 15: cruiser, steers as well
 };
 
 }  // namespace

@@ -21,7 +21,7 @@ struct Game {
   Platform& platform;
 
   // Ships, per kind 0..7: 1 is the player, 2..7 the enemy kinds.
-  std::array<float, 8> ShipX{};       // 0: the kind is not on the screen
+  std::array<float, 8> ShipX{};  // 0: the kind is not on the screen
   std::array<float, 8> ShipY{};
   std::array<float, 8> ShipLife{};
   std::array<float, 8> ShipAttack{};

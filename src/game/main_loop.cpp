@@ -19,12 +19,17 @@ struct Rectangle {
 };
 
 // Where the sixteen images sit in the sprite sheet, in capture order.
-constexpr Rectangle kShipRectangles[8] = {
-    {}, {0, 0, 14, 20}, {0, 22, 14, 42}, {16, 22, 30, 42}, {32, 22, 46, 42}, {48, 22, 62, 42}, {64, 22, 78, 42},
-    {47, 0, 63, 20}};
+constexpr Rectangle kShipRectangles[8] = {{},
+                                          {0, 0, 14, 20},
+                                          {0, 22, 14, 42},
+                                          {16, 22, 30, 42},
+                                          {32, 22, 46, 42},
+                                          {48, 22, 62, 42},
+                                          {64, 22, 78, 42},
+                                          {47, 0, 63, 20}};
 constexpr Rectangle kShotRectangles[5] = {{}, {22, 0, 26, 4}, {28, 0, 32, 4}, {34, 0, 38, 4}, {40, 0, 44, 4}};
-constexpr Rectangle kBonusRectangles[6] = {{}, {22, 6, 31, 15}, {33, 6, 42, 15}, {1, 44, 10, 53}, {12, 44, 21, 53},
-                                           {23, 44, 32, 53}};
+constexpr Rectangle kBonusRectangles[6] = {
+    {}, {22, 6, 31, 15}, {33, 6, 42, 15}, {1, 44, 10, 53}, {12, 44, 21, 53}, {23, 44, 32, 53}};
 
 void Capture(Game& game, const Rectangle& r, ImageBlock& block) {
   game.platform.CaptureImage(r.x1, r.y1, r.x2, r.y2, block);
@@ -53,9 +58,7 @@ void PlayOneGame(Game& game) {
   p.ClearScreen();
   ResetGame(game);
   ShowLegend(game);
-  do {
-    RunPass(game);
-  } while (game.GameOver != 1);
+  do { RunPass(game); } while (game.GameOver != 1);
 }
 
 void TitleWait(Game& game) {
@@ -90,7 +93,9 @@ void ResetGame(Game& game) {
   }
 }
 
-void DrawPlayer(Game& game) { game.platform.PasteImage(game.ShipX[kPlayer] + 3, game.ShipY[kPlayer], game.ShipImage[kPlayer]); }
+void DrawPlayer(Game& game) {
+  game.platform.PasteImage(game.ShipX[kPlayer] + 3, game.ShipY[kPlayer], game.ShipImage[kPlayer]);
+}
 
 void DrawEnemies(Game& game) {
   for (int i = kFirstEnemy; i <= kLastEnemy; ++i) {

@@ -27,10 +27,10 @@ struct ImageLayout {
 };
 
 enum class ImageEnd {
-  kDone,     // end code seen: the block loop goes on after the sub-block in hand
-  kStop,     // the picture ends here (bad code, damaged or cut-off data)
-  kNoEnd,    // an empty sub-block where codes were still due: the end code is
-             // missing, a fatal "Illegal function call" for the game
+  kDone,   // end code seen: the block loop goes on after the sub-block in hand
+  kStop,   // the picture ends here (bad code, damaged or cut-off data)
+  kNoEnd,  // an empty sub-block where codes were still due: the end code is
+           // missing, a fatal "Illegal function call" for the game
 };
 
 constexpr int kTableSize = 4096;

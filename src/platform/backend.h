@@ -18,9 +18,9 @@ enum class PollKind {
 
 // One note of a music string, ready to sound.
 struct Note {
-  std::string music;    // the whole music string the note came from
-  int frequency = 0;    // Hz; 0 for a rest
-  int toneTicks = 0;    // ticks of the 1193180/2048 Hz timer
+  std::string music;  // the whole music string the note came from
+  int frequency = 0;  // Hz; 0 for a rest
+  int toneTicks = 0;  // ticks of the 1193180/2048 Hz timer
   int silenceTicks = 0;
 };
 

@@ -107,7 +107,8 @@ std::string Written(float value, Decimal d) {
     std::snprintf(whole, sizeof whole, "%.0f", static_cast<double>(value));
     plain = whole;
   } else if (power >= 0) {
-    plain = digits.substr(0, static_cast<std::size_t>(power) + 1) + "." + digits.substr(static_cast<std::size_t>(power) + 1);
+    plain = digits.substr(0, static_cast<std::size_t>(power) + 1) + "." +
+            digits.substr(static_cast<std::size_t>(power) + 1);
   } else {
     plain = "0." + std::string(static_cast<std::size_t>(-power - 1), '0') + digits;
   }

@@ -43,9 +43,7 @@ FileLock::FileLock(const fs::path& file) {
   fd_ = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd_ < 0) return;
   int result;
-  do {
-    result = ::flock(fd_, LOCK_EX);
-  } while (result != 0 && errno == EINTR);
+  do { result = ::flock(fd_, LOCK_EX); } while (result != 0 && errno == EINTR);
   if (result != 0) {
     ::close(fd_);
     fd_ = -1;

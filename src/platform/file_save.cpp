@@ -74,8 +74,8 @@ void Reset(FileSave& save) {
 
 // New bytes over the old, the rest cut off, then to the disk.
 SaveResult RewriteInPlace(FileSave& save, int fd) {
-  const bool written = WriteAll(fd, save.data) && ::ftruncate(fd, static_cast<off_t>(save.data.size())) == 0 &&
-                       ::fsync(fd) == 0;
+  const bool written =
+      WriteAll(fd, save.data) && ::ftruncate(fd, static_cast<off_t>(save.data.size())) == 0 && ::fsync(fd) == 0;
   if (!written) save.error = errno;
   const bool closed = ::close(fd) == 0;
   if (written && !closed) save.error = errno;
@@ -91,9 +91,7 @@ bool BeginSave(FileSave& save, const fs::path& target) {
   const bool exists = ::stat(save.target.c_str(), &old) == 0;
   save.fd = CreateTemporary(save, exists ? &old : nullptr);
   // A folder the player cannot write may still hold a table the player can.
-  if (save.fd < 0 && exists && S_ISREG(old.st_mode)) {
-    save.fd = ::open(save.target.c_str(), O_WRONLY | O_CLOEXEC);
-  }
+  if (save.fd < 0 && exists && S_ISREG(old.st_mode)) { save.fd = ::open(save.target.c_str(), O_WRONLY | O_CLOEXEC); }
   if (save.fd < 0) {
     const int error = errno;
     Reset(save);

@@ -18,6 +18,8 @@
 namespace vordix {
 namespace {
 
+// One glyph a block of eight rows, as drawn.
+// clang-format off
 constexpr GlyphArt kArt[] = {
     {0, {"........",  // blank
          "........",
@@ -2068,6 +2070,7 @@ constexpr GlyphArt kArt[] = {
            "........",
            "........"}},
 };
+// clang-format on
 
 }  // namespace
 

@@ -22,9 +22,9 @@ class HeadlessBackend : public Backend {
   float SecondsSinceMidnight(Platform& platform) override;
 
   // What happened, for tests and tools.
-  std::vector<Note> notes;  // every note played, in order
-  std::int64_t polls = 0;   // PollKey calls
-  long long busySteps = 0;  // steps of all busy waits
+  std::vector<Note> notes;      // every note played, in order
+  std::int64_t polls = 0;       // PollKey calls
+  long long busySteps = 0;      // steps of all busy waits
   std::int64_t clockReads = 0;  // SecondsSinceMidnight calls
 };
 

@@ -63,8 +63,8 @@ void Platform::PlayNotes(std::string_view music) {
       const int units = 96000 / (kTempo * noteLength);
       const int toneUnits = units * 7 / 8;
       const int silenceUnits = units / 8;
-      backend_->PlayNote(*this, Note{std::string(music), Frequency(octave, semitones), toneUnits * 3 / 2,
-                                     silenceUnits * 3 / 2});
+      backend_->PlayNote(
+          *this, Note{std::string(music), Frequency(octave, semitones), toneUnits * 3 / 2, silenceUnits * 3 / 2});
     }
   }
 }

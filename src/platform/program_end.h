@@ -28,8 +28,6 @@ struct ProgramEnd {
 }
 
 // "name: reason" for a file and the system's error number.
-inline std::string FileErrorDetail(const std::string& name, int error) {
-  return name + ": " + std::strerror(error);
-}
+inline std::string FileErrorDetail(const std::string& name, int error) { return name + ": " + std::strerror(error); }
 
 }  // namespace vordix

@@ -35,7 +35,8 @@ std::string TextAt(const Platform& platform, int row, int column, int length) {
     GlyphBits bits{};
     for (int y = 0; y < 8; ++y) {
       for (int x = 0; x < 8; ++x) {
-        if (platform.Pixel((column - 1) * 8 + x, (row - 1) * 8 + y) != 0) bits[y] |= static_cast<std::uint8_t>(0x80 >> x);
+        if (platform.Pixel((column - 1) * 8 + x, (row - 1) * 8 + y) != 0)
+          bits[y] |= static_cast<std::uint8_t>(0x80 >> x);
       }
     }
     const auto found = CodesByBits().find(bits);

@@ -128,12 +128,9 @@ void Platform::CloseFile() {
   if (save_.fd < 0) return;
   const std::filesystem::path target = save_.target;
   switch (FinishSave(save_)) {
-    case SaveResult::kSaved:
-      return;
-    case SaveResult::kDiskFull:
-      FatalError("Disk full", Detail(target, save_.error));
-    case SaveResult::kAccessError:
-      FatalError("Path/File access error", Detail(target, save_.error));
+    case SaveResult::kSaved: return;
+    case SaveResult::kDiskFull: FatalError("Disk full", Detail(target, save_.error));
+    case SaveResult::kAccessError: FatalError("Path/File access error", Detail(target, save_.error));
   }
 }
 

@@ -52,7 +52,8 @@ void PaintCell(std::uint8_t* cell, const GlyphRowMasks& rows, std::uint64_t colo
 }
 
 std::uint8_t* CellPixels(Platform& p, int row, int column) {
-  return p.screen.data() + static_cast<std::size_t>(row - 1) * 8 * kScreenWidth + static_cast<std::size_t>(column - 1) * 8;
+  return p.screen.data() + static_cast<std::size_t>(row - 1) * 8 * kScreenWidth +
+         static_cast<std::size_t>(column - 1) * 8;
 }
 
 bool Printable(const std::string& key) {

@@ -2,6 +2,12 @@
 // loudness and where its keys come from.
 #pragma once
 
+#include <array>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
 namespace vordix {
 
 // Passes of the main loop per second: a shot climbs 125 pixels a second, a
@@ -13,6 +19,24 @@ constexpr double kDefaultStepNanoseconds = 3000.0;
 // The speaker's loudness, 0..100.
 constexpr int kDefaultVolume = 50;
 
+// The game's keys that can be put on other keys of the keyboard, in this
+// order: up, down, left, right, fire, pause. Each holds the keyboard's keys
+// (by name: "Up", "Keypad 8", "Left Ctrl", "W") that give it.
+using KeyBindings = std::array<std::vector<std::string>, 6>;
+inline KeyBindings DefaultKeyBindings() {
+  return {{{"Up", "Keypad 8"}, {"Down", "Keypad 2"}, {"Left", "Keypad 4"}, {"Right", "Keypad 6"}, {"Space"}, {}}};
+}
+
+// What the player can change in the window and would want kept for the next
+// run.
+struct WindowChoices {
+  bool fullscreen = false;
+  int scale = 0;  // the window's size in steps of 320x240
+  int volume = kDefaultVolume;
+  bool mute = false;
+  bool operator==(const WindowChoices&) const = default;
+};
+
 struct WindowSettings {
   int scale = 0;  // window size in steps of 320x240; 0: fit the desktop
   bool integerScale = false;
@@ -23,6 +47,16 @@ struct WindowSettings {
   // False when a key script plays: the keyboard and controllers give no
   // keys (Esc asks to close), and typed lines show one key at a time.
   bool keyboard = true;
+  bool mute = false;
+  // A held key of the game repeats after this many milliseconds, this many
+  // times a second; the keyboard's keys that give the game's keys.
+  int keyRepeatDelay = 250;
+  int keyRepeatRate = 30;
+  KeyBindings keyBindings = DefaultKeyBindings();
+  // Where F12 puts its screenshots; empty: the game's directory.
+  std::filesystem::path screenshotFolder;
+  // Called when the player changes one of the choices in the window.
+  std::function<void(const WindowChoices&)> choicesChanged;
 };
 
 }  // namespace vordix

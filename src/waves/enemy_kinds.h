@@ -8,13 +8,13 @@ namespace vordix {
 struct EnemyKind {
   float life;
   float attack;
-  float speed;          // sideways step per level call
-  int firstSlot;        // its own enemy shot slots, firstSlot..lastSlot
+  float speed;    // sideways step per level call
+  int firstSlot;  // its own enemy shot slots, firstSlot..lastSlot
   int lastSlot;
-  float levelAbove;     // it may enter while levelAbove < Level < levelBelow
+  float levelAbove;  // it may enter while levelAbove < Level < levelBelow
   float levelBelow;
-  float spawnNumber;    // the spawn draw that brings it in
-  char fireCommand;     // the combat command that makes it fire
+  float spawnNumber;  // the spawn draw that brings it in
+  char fireCommand;   // the combat command that makes it fire
 };
 
 // Indexed by kind; 0 and 1 are not enemies.

@@ -14,17 +14,37 @@ fail() {
 }
 
 PREFIX=$WORK/prefix
-cmake --install "$BUILD" --prefix "$PREFIX" >"$WORK/install.txt" 2>&1 || {
+cmake --install "$BUILD" --strip --prefix "$PREFIX" >"$WORK/install.txt" 2>&1 || {
   cat "$WORK/install.txt" >&2
   fail "cmake --install"
   exit 1
 }
 for file in bin/vordix share/vordix/vordix1.dat share/vordix/vordix2.dat share/vordix/highscor.dat \
   share/applications/vordix.desktop share/icons/hicolor/scalable/apps/vordix.svg \
-  share/icons/hicolor/128x128/apps/vordix.png; do
+  share/icons/hicolor/128x128/apps/vordix.png share/metainfo/net.vordix.vordix.metainfo.xml \
+  share/man/man6/vordix.6; do
   [ -f "$PREFIX/$file" ] || fail "the install has no $file"
 done
 grep -q '^Exec=vordix$' "$PREFIX/share/applications/vordix.desktop" || fail "the menu entry does not start vordix"
+# The manual page shows every option --help names.
+if command -v man >/dev/null; then
+  MANWIDTH=200 man -l "$PREFIX/share/man/man6/vordix.6" 2>/dev/null >"$WORK/man.txt"
+  for option in $("$PREFIX/bin/vordix" --help | grep -o -e '--[a-z][a-z-]*' | sort -u) NOSOUND; do
+    grep -q -e "$option" "$WORK/man.txt" || fail "the manual page does not show $option"
+  done
+  grep -q -e '--version' "$WORK/man.txt" || fail "the manual page does not show --version"
+fi
+# Installed stripped: no debugging information in the program.
+if command -v readelf >/dev/null; then
+  readelf -S "$PREFIX/bin/vordix" | grep -q '\.debug_info' && fail "the installed program still has its debugging information"
+  readelf -S "$BUILD/vordix" | grep -q '\.debug_info' || echo "desktop_install: the build has no debugging information to strip"
+fi
+if command -v appstreamcli >/dev/null; then
+  appstreamcli validate --no-net "$PREFIX/share/metainfo/net.vordix.vordix.metainfo.xml" >"$WORK/appstream.txt" 2>&1 ||
+    fail "the AppStream metadata is not valid: $(cat "$WORK/appstream.txt")"
+else
+  fail "appstreamcli is missing (scripts/install-deps.sh installs it)"
+fi
 if command -v desktop-file-validate >/dev/null; then
   desktop-file-validate "$PREFIX/share/applications/vordix.desktop" || fail "the menu entry is not valid"
 fi

@@ -3,9 +3,12 @@ source "$(dirname "$0")/lib/harness.sh"
 
 run --help
 expect_status 0 "--help"
-for word in --headless --keys --seed --dump-state --screenshot --sound-log --record NOSOUND highscor.dat vordix1.dat Esc; do
+for word in --headless --keys --seed --dump-state --screenshot --sound-log --record --version NOSOUND highscor.dat vordix1.dat Esc; do
   grep -q -e "$word" out.txt || fail "--help does not mention $word"
 done
+run --version
+expect_status 0 "--version"
+[ "$OUT" = "vordix 1.0" ] || fail "--version says \"$OUT\""
 
 keys 'Esc\n'
 for bad in "--bogus" "--keys" "--seed x" "--seed nan" "--volume 200" "--headless=1" "--scale 0" "-- --keys"; do

@@ -34,8 +34,14 @@ bool OneOf(float v, std::initializer_list<float> values) {
 struct EnemyKind {
   float life, attack, speed, bottom;
 };
-constexpr EnemyKind kKinds[8] = {{}, {}, {100, 3, 1, 60}, {130, 5, 1.5f, 65}, {150, 8, 2, 70},
-                                 {200, 10, 2.5f, 75}, {250, 20, 3, 80}, {500, 3, 2, 85}};
+constexpr EnemyKind kKinds[8] = {{},
+                                 {},
+                                 {100, 3, 1, 60},
+                                 {130, 5, 1.5f, 65},
+                                 {150, 8, 2, 70},
+                                 {200, 10, 2.5f, 75},
+                                 {250, 20, 3, 80},
+                                 {500, 3, 2, 85}};
 constexpr float kFireRanges[8] = {0, 0, 10, 12, 16, 20, 24, 30};
 
 template <std::size_t N>
@@ -60,14 +66,26 @@ void CheckFinite(Report& r, const Game& g) {
   CheckFinite(r, "StarY", g.StarY);
   CheckFinite(r, "StarSpeed", g.StarSpeed);
   CheckFinite(r, "StarColour", g.StarColour);
-  const std::pair<const char*, float> scalars[] = {
-      {"Level", g.Level},           {"LevelKills", g.LevelKills},     {"Points", g.Points},
-      {"Fuel", g.Fuel},             {"GameOver", g.GameOver},         {"Shield", g.Shield},
-      {"ShieldLife", g.ShieldLife}, {"ShieldOn", g.ShieldOn},         {"SoundOff", g.SoundOff},
-      {"Drift", g.Drift},           {"CombatPasses", g.CombatPasses}, {"StarPasses", g.StarPasses},
-      {"LevelPasses", g.LevelPasses}, {"BonusPasses", g.BonusPasses}, {"DriftPasses", g.DriftPasses},
-      {"FuelPasses", g.FuelPasses}, {"BlinkPolls", g.BlinkPolls},     {"BonusKind", g.BonusKind},
-      {"BonusX", g.BonusX},         {"BonusY", g.BonusY}};
+  const std::pair<const char*, float> scalars[] = {{"Level", g.Level},
+                                                   {"LevelKills", g.LevelKills},
+                                                   {"Points", g.Points},
+                                                   {"Fuel", g.Fuel},
+                                                   {"GameOver", g.GameOver},
+                                                   {"Shield", g.Shield},
+                                                   {"ShieldLife", g.ShieldLife},
+                                                   {"ShieldOn", g.ShieldOn},
+                                                   {"SoundOff", g.SoundOff},
+                                                   {"Drift", g.Drift},
+                                                   {"CombatPasses", g.CombatPasses},
+                                                   {"StarPasses", g.StarPasses},
+                                                   {"LevelPasses", g.LevelPasses},
+                                                   {"BonusPasses", g.BonusPasses},
+                                                   {"DriftPasses", g.DriftPasses},
+                                                   {"FuelPasses", g.FuelPasses},
+                                                   {"BlinkPolls", g.BlinkPolls},
+                                                   {"BonusKind", g.BonusKind},
+                                                   {"BonusX", g.BonusX},
+                                                   {"BonusY", g.BonusY}};
   for (const auto& [name, value] : scalars)
     if (!std::isfinite(value)) r.Fail(name, " is ", value);
 }
@@ -87,7 +105,7 @@ void CheckScalars(Report& r, const Game& g) {
   if (g.SoundOff != 0) r.Fail("SoundOff ", g.SoundOff);
   if (!OneOf(g.Drift, {-2, -1, 0, 1, 2})) r.Fail("Drift ", g.Drift);
   const std::tuple<const char*, float, float> counters[] = {
-      {"CombatPasses", g.CombatPasses, 3}, {"StarPasses", g.StarPasses, 19}, {"LevelPasses", g.LevelPasses, 24},
+      {"CombatPasses", g.CombatPasses, 3}, {"StarPasses", g.StarPasses, 19},   {"LevelPasses", g.LevelPasses, 24},
       {"BonusPasses", g.BonusPasses, 29},  {"DriftPasses", g.DriftPasses, 49}, {"FuelPasses", g.FuelPasses, 499},
       {"BlinkPolls", g.BlinkPolls, 499}};
   for (const auto& [name, value, top] : counters)
@@ -105,8 +123,7 @@ void CheckShips(Report& r, const Game& g) {
   if (!Whole(g.ShipAttack[kPlayer]) || g.ShipAttack[kPlayer] < 4) r.Fail("player attack ", g.ShipAttack[kPlayer]);
   for (int i = 0; i <= kLastEnemy; ++i)
     if (g.FireRange[i] != kFireRanges[i]) r.Fail("FireRange(", i, ") ", g.FireRange[i]);
-  if (g.ShipX[0] != 0 || g.ShipY[0] != 0 || g.ShipLife[0] != 0 || g.ShipAttack[0] != 0)
-    r.Fail("ship kind 0 is used");
+  if (g.ShipX[0] != 0 || g.ShipY[0] != 0 || g.ShipLife[0] != 0 || g.ShipAttack[0] != 0) r.Fail("ship kind 0 is used");
 
   for (int k = kFirstEnemy; k <= kLastEnemy; ++k) {
     const EnemyKind& kind = kKinds[k];
@@ -282,9 +299,11 @@ bool ReadScoreTable(const std::filesystem::path& directory, ScoreTable& table, s
 std::string CheckScoreUpdate(const ScoreTable& before, const ScoreTable& after, float points) {
   if (after == before) return {};
   std::size_t first = 0;
-  while (first < 10 && after.names[first] == before.names[first] && after.scores[first] == before.scores[first]) ++first;
+  while (first < 10 && after.names[first] == before.names[first] && after.scores[first] == before.scores[first])
+    ++first;
   const float entered = after.scores[first];
-  if (entered > points) return "a score of " + std::to_string(entered) + " entered, above the game's " + std::to_string(points);
+  if (entered > points)
+    return "a score of " + std::to_string(entered) + " entered, above the game's " + std::to_string(points);
   std::size_t rank = 0;
   while (rank < 10 && !(before.scores[rank] <= entered)) ++rank;
   if (rank == 10) return "a score of " + std::to_string(entered) + " entered but it reaches no rank";

@@ -93,8 +93,8 @@ TEST(SoakChecks, ScoreUpdates) {
 
   ScoreTable third = Table({900, 800, 700, 700, 600, 500, 400, 300, 200, 100});
   third.names = {"N1", "N2", "Me", "N3", "N4", "N5", "N6", "N7", "N8", "N9"};
-  EXPECT_EQ(CheckScoreUpdate(before, third, 700), "");   // a tie goes above
-  EXPECT_NE(CheckScoreUpdate(before, third, 650), "");   // more than the game scored
+  EXPECT_EQ(CheckScoreUpdate(before, third, 700), "");  // a tie goes above
+  EXPECT_NE(CheckScoreUpdate(before, third, 650), "");  // more than the game scored
 
   ScoreTable below = third;  // placed under the equal score
   below.names = {"N1", "N2", "N3", "Me", "N4", "N5", "N6", "N7", "N8", "N9"};
@@ -110,13 +110,13 @@ TEST(SoakChecks, ScoreFiles) {
   const std::string scores = " 900 \r\n 1.5E+07 \r\n .5 \r\n 0 \r\n-3 \r\n 0 \r\n 0 \r\n 0 \r\n 0 \r\n 0 \r\n";
   const std::pair<std::string, bool> cases[] = {
       {names + scores, true},
-      {names + scores.substr(0, scores.size() - 2), false},       // no CR LF at the end
-      {names + scores.substr(0, scores.size() - 5), false},       // 19 lines
-      {names + scores + "x\r\n", false},                          // 21 lines
-      {"A,B" + names.substr(3) + scores, false},                  // a name read as two items
-      {"\"A\"B" + names.substr(3) + scores, false},               // text after a quote
-      {names + " 9OO \r\n" + scores.substr(7), false},            // a score that is no number
-      {names + "900\r\n" + scores.substr(7), false},              // a score without its blanks
+      {names + scores.substr(0, scores.size() - 2), false},  // no CR LF at the end
+      {names + scores.substr(0, scores.size() - 5), false},  // 19 lines
+      {names + scores + "x\r\n", false},                     // 21 lines
+      {"A,B" + names.substr(3) + scores, false},             // a name read as two items
+      {"\"A\"B" + names.substr(3) + scores, false},          // text after a quote
+      {names + " 9OO \r\n" + scores.substr(7), false},       // a score that is no number
+      {names + "900\r\n" + scores.substr(7), false},         // a score without its blanks
   };
   for (const auto& [text, good] : cases) {
     testing::TempDir dir;

@@ -15,8 +15,8 @@ const std::array<std::string, 8> kMoves{kRight, kLeft, kUp, kDown, "6", "4", "8"
 const std::array<std::string, 4> kPauses{"P", "p", "D", "d"};
 // Keys that do nothing in play: letters, the scan-code characters on their
 // own, other digits, Tab, Backspace, function and editing keys.
-const std::array<std::string, 12> kStray{"x", "H", "M", "K", "5", "0", "\t", "\b",
-                                         std::string{'\0', ';'}, std::string{'\0', 'G'}, "~", "\xe7"};
+const std::array<std::string, 12> kStray{
+    "x", "H", "M", "K", "5", "0", "\t", "\b", std::string{'\0', ';'}, std::string{'\0', 'G'}, "~", "\xe7"};
 
 }  // namespace
 
@@ -98,7 +98,9 @@ bool SoakKeys::QueueAimedKey() {
 // cursor keys among the letters.
 void SoakKeys::QueueName() {
   const int lengthRoll = dice_.Below(100);
-  const int length = lengthRoll < 90 ? dice_.Below(13) : lengthRoll < 98 ? 13 + dice_.Below(28) : 200 + dice_.Below(101);
+  const int length = lengthRoll < 90   ? dice_.Below(13)
+                     : lengthRoll < 98 ? 13 + dice_.Below(28)
+                                       : 200 + dice_.Below(101);
   static constexpr char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789.-_!?";
   for (int i = 0; i < length; ++i) {
     const int roll = dice_.Below(100);

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <string>
 
-#include "core/game.h"
 #include "app/scripted_keys.h"
+#include "core/game.h"
 #include "platform/headless_backend.h"
 
 namespace vordix::soak {

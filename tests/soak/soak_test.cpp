@@ -12,12 +12,12 @@
 #include <iostream>
 #include <memory>
 
-#include "game/main_loop.h"
 #include "core/screens.h"
+#include "game/main_loop.h"
 #include "picture/load_picture.h"
+#include "platform/headless_backend.h"
 #include "soak/invariants.h"
 #include "soak/soak_keys.h"
-#include "platform/headless_backend.h"
 #include "support/test_game.h"
 
 namespace vordix::soak {
@@ -61,7 +61,8 @@ std::string Describe(const Game& g) {
   text << "Level " << g.Level << " LevelKills " << g.LevelKills << " Points " << g.Points << " Fuel " << g.Fuel
        << " player (" << g.ShipX[1] << ", " << g.ShipY[1] << ") life " << g.ShipLife[1];
   for (int k = kFirstEnemy; k <= kLastEnemy; ++k)
-    if (g.ShipX[k] != 0) text << " kind " << k << " (" << g.ShipX[k] << ", " << g.ShipY[k] << ") life " << g.ShipLife[k];
+    if (g.ShipX[k] != 0)
+      text << " kind " << k << " (" << g.ShipX[k] << ", " << g.ShipY[k] << ") life " << g.ShipLife[k];
   return text.str();
 }
 
@@ -127,7 +128,8 @@ TEST_P(Soak, InvariantsHoldAfterEveryPass) {
       ++result.games;
       if (game.Level == 10 && game.ShipLife[kPlayer] > 0 && game.Fuel > 0) ++result.wins;
       ScoreTable after;
-      ASSERT_TRUE(ReadScoreTable(dir.path(), after, error)) << "seed " << seed << ", game " << result.games << ": " << error;
+      ASSERT_TRUE(ReadScoreTable(dir.path(), after, error))
+          << "seed " << seed << ", game " << result.games << ": " << error;
       const std::string update = CheckScoreUpdate(table, after, game.Points);
       ASSERT_TRUE(update.empty()) << "seed " << seed << ", game " << result.games << ": " << update;
       if (!(after == table)) ++result.tableChanges;
@@ -141,8 +143,8 @@ TEST_P(Soak, InvariantsHoldAfterEveryPass) {
   std::cout << "seed " << seed << ": " << result.passes << " passes, " << result.games << " games, " << result.wins
             << " won, top level " << result.topLevel << ", top score " << result.topPoints << ", table changed "
             << result.tableChanges << " times; " << keys.counts().shots << " shots, " << keys.counts().pauses
-            << " pause keys, " << keys.counts().namesTyped << " names typed" << (timeUp ? "; stopped by the time limit" : "")
-            << std::endl;
+            << " pause keys, " << keys.counts().namesTyped << " names typed"
+            << (timeUp ? "; stopped by the time limit" : "") << std::endl;
   RecordProperty("passes", static_cast<int>(result.passes));
 }
 

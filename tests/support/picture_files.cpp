@@ -28,8 +28,12 @@ int TableBits(const Bytes& table) {
 }  // namespace
 
 Bytes PictureHeader(const Bytes& globalTable, const char* signature) {
-  Bytes out = {static_cast<std::uint8_t>(signature[0]), static_cast<std::uint8_t>(signature[1]),
-               static_cast<std::uint8_t>(signature[2]), '8', '9', 'a'};
+  Bytes out = {static_cast<std::uint8_t>(signature[0]),
+               static_cast<std::uint8_t>(signature[1]),
+               static_cast<std::uint8_t>(signature[2]),
+               '8',
+               '9',
+               'a'};
   Put16(out, 320);
   Put16(out, 200);
   out.push_back(globalTable.empty() ? 0 : static_cast<std::uint8_t>(0x80 | (TableBits(globalTable) - 1)));

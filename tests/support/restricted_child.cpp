@@ -30,9 +30,7 @@ int RunRestricted(const std::function<int()>& action) {
     int result = 124;
     try {
       result = action();
-    } catch (...) {
-      result = 123;
-    }
+    } catch (...) { result = 123; }
     ::_exit(result);
   }
   int status = 0;

@@ -19,9 +19,7 @@ using Cell = std::array<bool, 64>;
 Cell CellAt(const Platform& platform, int row, int column, int colour) {
   Cell cell{};
   for (int y = 0; y < 8; ++y) {
-    for (int x = 0; x < 8; ++x) {
-      cell[y * 8 + x] = platform.Pixel((column - 1) * 8 + x, (row - 1) * 8 + y) == colour;
-    }
+    for (int x = 0; x < 8; ++x) { cell[y * 8 + x] = platform.Pixel((column - 1) * 8 + x, (row - 1) * 8 + y) == colour; }
   }
   return cell;
 }

@@ -24,9 +24,9 @@ namespace vordix::tools {
 struct ArtPicture {
   int width = 0;
   int height = 0;
-  std::vector<std::uint8_t> pixels;      // width x height palette indices
-  std::array<std::uint8_t, 768> rgb{};   // 8-bit red, green, blue per entry
-  int entries = 0;                       // palette entries the file needs
+  std::vector<std::uint8_t> pixels;     // width x height palette indices
+  std::array<std::uint8_t, 768> rgb{};  // 8-bit red, green, blue per entry
+  int entries = 0;                      // palette entries the file needs
 };
 
 // Reads art text. Returns false and sets `error` ("line 12: ...") when the

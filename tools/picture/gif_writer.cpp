@@ -90,8 +90,8 @@ std::vector<std::uint8_t> EncodePicture(const ArtPicture& picture) {
   Put16(out, picture.width);
   Put16(out, picture.height);
   out.push_back(static_cast<std::uint8_t>(0x80 | 0x70 | (bits - 1)));  // global table of 2^bits entries
-  out.push_back(0);                                                     // background
-  out.push_back(0);                                                     // aspect
+  out.push_back(0);                                                    // background
+  out.push_back(0);                                                    // aspect
   out.insert(out.end(), picture.rgb.begin(), picture.rgb.begin() + 3 * (1 << bits));
 
   out.push_back(0x2C);

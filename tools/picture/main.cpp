@@ -14,12 +14,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/png_writer.h"
 #include "art_file.h"
 #include "gif_writer.h"
 #include "picture/load_picture.h"
 #include "platform/headless_backend.h"
 #include "platform/platform.h"
+#include "platform/png_writer.h"
 
 namespace {
 
@@ -80,9 +80,7 @@ int Decode(const std::string& in, const std::string& out, bool raw) {
   std::string problem;
   try {
     vordix::LoadPicture(platform, name, 0);
-  } catch (const vordix::ProgramEnd& end) {
-    problem = end.message.empty() ? "the program ended" : end.message;
-  }
+  } catch (const vordix::ProgramEnd& end) { problem = end.message.empty() ? "the program ended" : end.message; }
   // The decoder's messages are the only text it writes, and each moves the
   // cursor down a row.
   if (problem.empty() && platform.cursorRow != 1) problem = RefusalOf(bytes);

@@ -28,7 +28,8 @@ void FrameTrace::Period(double seconds) {
 void FrameTrace::Frame(bool presented, const unsigned char* screen, int size) {
   if (file_ == nullptr) return;
   const long long now = Now();
-  const long lit = presented ? static_cast<long>(std::count_if(screen, screen + size, [](unsigned char c) { return c != 0; })) : 0;
+  const long lit =
+      presented ? static_cast<long>(std::count_if(screen, screen + size, [](unsigned char c) { return c != 0; })) : 0;
   std::fprintf(file_, "frame %lld %d %ld\n", now, presented ? 1 : 0, lit);
 }
 

@@ -35,13 +35,17 @@ PictureRect FitPicture(int windowWidth, int windowHeight, bool integerScale) {
   return rect;
 }
 
-void WindowSizeForScale(int scale, bool integerScale, int desktopWidth, int desktopHeight, int& width,
-                        int& height) {
+void WindowSizeForScale(int scale, bool integerScale, int desktopWidth, int desktopHeight, int& width, int& height) {
   const auto rows = [integerScale](int n) { return integerScale ? 200 * IntegerRows(n) : 240 * n; };
   if (scale <= 0) {
     // Nine tenths of the desktop leaves room for panels and the title bar.
     scale = 1;
     while (320 * (scale + 1) * 10 <= desktopWidth * 9 && rows(scale + 1) * 10 <= desktopHeight * 9) ++scale;
+  } else if (desktopWidth > 0 && desktopHeight > 0) {
+    // A window larger than the desktop could not be seen whole, nor moved
+    // or resized by its edges: the largest size asked for that fits.
+    scale = std::min(scale, 64);
+    while (scale > 1 && (320 * scale > desktopWidth || rows(scale) > desktopHeight)) --scale;
   }
   width = 320 * scale;
   height = rows(scale);

@@ -18,8 +18,9 @@ PictureRect FitPicture(int windowWidth, int windowHeight, bool integerScale);
 // The window size for --scale N: N times 320x240, or with `integerScale`
 // the picture of N columns per pixel (320N x 200 IntegerRows(N)). For N = 0,
 // the largest such size that fits in the given desktop area with a margin.
-void WindowSizeForScale(int scale, bool integerScale, int desktopWidth, int desktopHeight, int& width,
-                        int& height);
+// A size larger than the desktop area is brought down to the largest step
+// that fits (never below one).
+void WindowSizeForScale(int scale, bool integerScale, int desktopWidth, int desktopHeight, int& width, int& height);
 
 // The rows of a pixel block for a columns in integer scaling.
 int IntegerRows(int columns);

@@ -80,7 +80,9 @@ SdlInput::~SdlInput() {
 WindowRequest SdlInput::Handle(const SDL_Event& event, KeyBuffer& keys) {
   switch (event.type) {
     case SDL_QUIT: return WindowRequest::kClose;
-    case SDL_WINDOWEVENT: WindowEvent(event.window.event); return WindowRequest::kRedraw;
+    case SDL_WINDOWEVENT:
+      WindowEvent(event.window.event);
+      return event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ? WindowRequest::kResized : WindowRequest::kRedraw;
     case SDL_RENDER_TARGETS_RESET: return WindowRequest::kRedraw;
     case SDL_KEYDOWN: return KeyDown(event.key, keys);
     case SDL_KEYUP:
@@ -118,9 +120,15 @@ WindowRequest SdlInput::Handle(const SDL_Event& event, KeyBuffer& keys) {
       if (!keyboard_) return WindowRequest::kNone;
       const bool down = event.type == SDL_CONTROLLERBUTTONDOWN;
       switch (event.cbutton.button) {
-        case SDL_CONTROLLER_BUTTON_A: if (down) keys.Push(" "); break;
-        case SDL_CONTROLLER_BUTTON_START: if (down) keys.Push(std::string(keys::kEnter)); break;
-        case SDL_CONTROLLER_BUTTON_Y: if (down) keys.Push("P"); break;
+        case SDL_CONTROLLER_BUTTON_A:
+          if (down) keys.Push(" ");
+          break;
+        case SDL_CONTROLLER_BUTTON_START:
+          if (down) keys.Push(std::string(keys::kEnter));
+          break;
+        case SDL_CONTROLLER_BUTTON_Y:
+          if (down) keys.Push("P");
+          break;
         case SDL_CONTROLLER_BUTTON_DPAD_UP: Press(kUp, false, down, keys); break;
         case SDL_CONTROLLER_BUTTON_DPAD_DOWN: Press(kDown, false, down, keys); break;
         case SDL_CONTROLLER_BUTTON_DPAD_LEFT: Press(kLeft, false, down, keys); break;
@@ -198,7 +206,10 @@ std::optional<std::string> SdlInput::BoundKey(SDL_Keycode key, Uint16 modifiers)
 void SdlInput::WindowEvent(Uint8 event) {
   switch (event) {
     case SDL_WINDOWEVENT_FOCUS_LOST: focused_ = false; break;
-    case SDL_WINDOWEVENT_FOCUS_GAINED: focused_ = true; minimised_ = false; break;
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+      focused_ = true;
+      minimised_ = false;
+      break;
     case SDL_WINDOWEVENT_MINIMIZED: minimised_ = true; break;
     case SDL_WINDOWEVENT_RESTORED:
     case SDL_WINDOWEVENT_MAXIMIZED: minimised_ = false; break;

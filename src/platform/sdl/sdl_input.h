@@ -10,6 +10,8 @@
 
 #include <SDL.h>
 
+#include "platform/window_settings.h"
+
 namespace vordix {
 
 class KeyBuffer;
@@ -21,6 +23,7 @@ enum class WindowRequest {
   kToggleFullscreen,
   kScreenshot,
   kRedraw,
+  kResized,  // the window has a new size (and is to be drawn again)
   kVolumeDown,
   kVolumeUp,
   kMute,
@@ -38,9 +41,7 @@ struct InputSettings {
   // order of GameKey. The keypad's digits give digits with Num Lock on.
   std::array<std::vector<std::string>, kGameKeys> bindings = DefaultBindings();
 
-  static std::array<std::vector<std::string>, kGameKeys> DefaultBindings() {
-    return {{{"Up", "Keypad 8"}, {"Down", "Keypad 2"}, {"Left", "Keypad 4"}, {"Right", "Keypad 6"}, {"Space"}, {}}};
-  }
+  static std::array<std::vector<std::string>, kGameKeys> DefaultBindings() { return DefaultKeyBindings(); }
 };
 
 // The key of a key press, or "" when the press gives no key (printable

@@ -45,6 +45,10 @@ SdlSpeaker::~SdlSpeaker() {
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
+void SdlSpeaker::SetVolume(int volume) {
+  if (wave_) wave_->SetVolume(volume);
+}
+
 void SdlSpeaker::Sound(const Note& note) {
   if (device_ == 0) return;
   const std::vector<float> samples = wave_->Render(note);

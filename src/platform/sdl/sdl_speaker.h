@@ -26,6 +26,8 @@ class SdlSpeaker {
   bool HasDevice() const { return device_ != 0; }
   // Hands the note's samples to the device and returns at once.
   void Sound(const Note& note);
+  // The loudness of the notes from now on, 0..100.
+  void SetVolume(int volume);
 
  private:
   SDL_AudioDeviceID device_ = 0;

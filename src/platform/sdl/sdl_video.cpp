@@ -183,8 +183,8 @@ void SdlVideo::ToggleFullscreen() {
 void SdlVideo::Colours(const Platform& platform, const SDL_PixelFormat* format) {
   for (std::size_t i = 0; i < colours_.size(); ++i) {
     const std::uint8_t* rgb = platform.palette.data() + i * 3;
-    colours_[i] = SDL_MapRGB(format, static_cast<Uint8>(EightBitLevel(rgb[0])), static_cast<Uint8>(EightBitLevel(rgb[1])),
-                             static_cast<Uint8>(EightBitLevel(rgb[2])));
+    colours_[i] = SDL_MapRGB(format, static_cast<Uint8>(EightBitLevel(rgb[0])),
+                             static_cast<Uint8>(EightBitLevel(rgb[1])), static_cast<Uint8>(EightBitLevel(rgb[2])));
   }
 }
 
@@ -224,7 +224,8 @@ void SdlVideo::BlendOverlay(SDL_Surface* surface, const PictureRect& fit) const 
     auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(surface->pixels) +
                                                  static_cast<std::ptrdiff_t>(fit.y + wy) * surface->pitch) +
                 fit.x;
-    const std::uint32_t* source = overlay_.data() + static_cast<std::size_t>(wy * kScreenHeight / fit.height) * kScreenWidth;
+    const std::uint32_t* source =
+        overlay_.data() + static_cast<std::size_t>(wy * kScreenHeight / fit.height) * kScreenWidth;
     for (int wx = 0; wx < fit.width; ++wx) {
       const std::uint32_t over = source[wx * kScreenWidth / fit.width];
       const std::uint32_t alpha = over >> 24;
@@ -258,8 +259,7 @@ bool SdlVideo::PresentOnSurface(const Platform& platform) {
   const PictureRect fit = FitPicture(surface->w, surface->h, integerScale_);
   std::vector<SDL_Rect> rects;
   ForEachChangedSpan(changed_, [&](int first, int end) {
-    PaintRows(platform.screen, colours_, fit, static_cast<std::uint32_t*>(surface->pixels), surface->pitch, first,
-              end);
+    PaintRows(platform.screen, colours_, fit, static_cast<std::uint32_t*>(surface->pixels), surface->pitch, first, end);
     const int top = fit.y + FirstCovered(first, kScreenHeight, fit.height);
     const int bottom = fit.y + FirstCovered(end, kScreenHeight, fit.height);
     rects.push_back(SDL_Rect{fit.x, top, fit.width, bottom - top});

@@ -64,9 +64,9 @@ class SdlVideo {
 
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
-  SDL_Texture* screen_ = nullptr;  // 320x200, drawn with crisp pixels
-  SDL_Texture* sharp_ = nullptr;   // the screen enlarged by a whole number
-  std::vector<std::uint32_t> overlay_;       // the window's own notes, when shown
+  SDL_Texture* screen_ = nullptr;          // 320x200, drawn with crisp pixels
+  SDL_Texture* sharp_ = nullptr;           // the screen enlarged by a whole number
+  std::vector<std::uint32_t> overlay_;     // the window's own notes, when shown
   SDL_Texture* overlayTexture_ = nullptr;  // the same, for the renderer
   SDL_PixelFormat* textureFormat_ = nullptr;
   int sharpFactor_ = 0;

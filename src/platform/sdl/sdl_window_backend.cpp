@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <thread>
 
+#include "platform/pictures_folder.h"
 #include "platform/platform.h"
 #include "platform/png_writer.h"
 #include "platform/program_end.h"
@@ -25,6 +26,13 @@ constexpr auto kLongestSleep = std::chrono::milliseconds(10);
 constexpr auto kClockReadGap = std::chrono::milliseconds(1);
 // The cursor of a line being typed is on, then off, this long each.
 constexpr auto kCursorBlink = std::chrono::milliseconds(266);
+// Sizes the window takes this soon after it opens or changes to or from
+// full screen are the desktop's doing, not the player's.
+constexpr auto kSizeSettles = std::chrono::seconds(1);
+// How long a note of the window stays over the picture.
+constexpr auto kNoteTime = std::chrono::milliseconds(1500);
+// F9 and F10 change the volume by this much.
+constexpr int kVolumeStep = 10;
 // While held, the window wakes this often to look at its events.
 constexpr int kHeldWakeMs = 100;
 // A line typed by a key script shows one key at a time, as if typed.
@@ -44,8 +52,7 @@ float LocalSecondsSinceMidnight() {
   const std::time_t whole = std::chrono::system_clock::to_time_t(now);
   std::tm local{};
   localtime_r(&whole, &local);
-  const double fraction =
-      Seconds(now - std::chrono::system_clock::from_time_t(whole)).count();
+  const double fraction = Seconds(now - std::chrono::system_clock::from_time_t(whole)).count();
   const double seconds = local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec + std::clamp(fraction, 0.0, 0.999);
   const double ticks = std::floor(seconds * 18.2);
   return static_cast<float>(std::round(ticks / 18.2 * 100.0) / 100.0);
@@ -59,12 +66,19 @@ SdlLibrary::~SdlLibrary() { SDL_Quit(); }
 SdlWindowBackend::SdlWindowBackend(const WindowSettings& settings, std::string& error)
     : keyboard_(settings.keyboard),
       stepSeconds_(settings.stepNanoseconds * 1e-9),
-      pace_(ToDuration(1.0 / settings.passesPerSecond), ToDuration(1.0 / kKeyPollsPerSecond),
-            ToDuration(1.0 / 60), Clock::now()) {
+      pace_(ToDuration(1.0 / settings.passesPerSecond), ToDuration(1.0 / kKeyPollsPerSecond), ToDuration(1.0 / 60),
+            Clock::now()) {
+  screenshotFolder_ = settings.screenshotFolder;
+  choices_ = WindowChoices{settings.fullscreen, settings.scale, settings.volume, settings.mute};
+  choicesChanged_ = settings.choicesChanged;
   video_ = std::make_unique<SdlVideo>(VideoSettings{settings.scale, settings.integerScale, settings.fullscreen}, error);
   if (!video_->Open()) return;
-  volume_ = settings.volume;
-  input_ = std::make_unique<SdlInput>(keyboard_);
+  InputSettings input;
+  input.repeatDelayMs = settings.keyRepeatDelay;
+  input.repeatPerSecond = settings.keyRepeatRate;
+  input.bindings = settings.keyBindings;
+  input_ = std::make_unique<SdlInput>(keyboard_, input);
+  sizeSettles_ = Clock::now() + kSizeSettles;
   pace_.SetFramePeriod(ToDuration(video_->FramePeriod()));
   trace_.Period(video_->FramePeriod());
   pace_.Resume(Clock::now());
@@ -79,9 +93,17 @@ bool SdlWindowBackend::Pump(Platform& platform) {
 }
 
 void SdlWindowBackend::Handle(Platform& platform, const SDL_Event& event) {
-  switch (input_->Handle(event, platform.keyBuffer)) {
+  const WindowRequest request = input_->Handle(event, platform.keyBuffer);
+  switch (request) {
     case WindowRequest::kClose: EndProgram(0);
-    case WindowRequest::kToggleFullscreen: video_->ToggleFullscreen(); break;
+    case WindowRequest::kToggleFullscreen:
+      video_->ToggleFullscreen();
+      Choose(event, WindowRequest::kToggleFullscreen);
+      break;
+    case WindowRequest::kResized:
+      video_->Redraw();
+      Choose(event, WindowRequest::kResized);
+      break;
     case WindowRequest::kScreenshot: Screenshot(platform); break;
     case WindowRequest::kRedraw:
       video_->Redraw();
@@ -89,9 +111,49 @@ void SdlWindowBackend::Handle(Platform& platform, const SDL_Event& event) {
       break;
     case WindowRequest::kVolumeDown:
     case WindowRequest::kVolumeUp:
-    case WindowRequest::kMute:
+    case WindowRequest::kMute: Choose(event, request); break;
     case WindowRequest::kNone: break;
   }
+}
+
+void SdlWindowBackend::Choose(const SDL_Event& event, WindowRequest request) {
+  const WindowChoices before = choices_;
+  switch (request) {
+    case WindowRequest::kToggleFullscreen:
+      choices_.fullscreen = !choices_.fullscreen;
+      sizeSettles_ = Clock::now() + kSizeSettles;
+      break;
+    case WindowRequest::kResized: {
+      // A size the player gave the window by hand: kept as the nearest step.
+      if (choices_.fullscreen || Clock::now() < sizeSettles_) return;
+      SDL_Window* window = SDL_GetWindowFromID(event.window.windowID);
+      if (window != nullptr && (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) return;
+      choices_.scale = std::clamp((event.window.data1 + 160) / 320, 1, 16);
+      break;
+    }
+    case WindowRequest::kVolumeUp:
+    case WindowRequest::kVolumeDown:
+      choices_.volume =
+          std::clamp(choices_.volume + (request == WindowRequest::kVolumeUp ? kVolumeStep : -kVolumeStep), 0, 100);
+      choices_.mute = false;
+      ShowNote("Volume " + std::to_string(choices_.volume));
+      break;
+    case WindowRequest::kMute:
+      choices_.mute = !choices_.mute;
+      ShowNote(choices_.mute ? "Sound off (F11)" : "Sound on");
+      break;
+    default: return;
+  }
+  if (speaker_) speaker_->SetVolume(choices_.mute ? 0 : choices_.volume);
+  if (!(choices_ == before) && choicesChanged_) choicesChanged_(choices_);
+}
+
+void SdlWindowBackend::ShowNote(const std::string& text) {
+  auto overlay = std::make_unique<WindowOverlay>();
+  DrawNoteOverlay(*overlay, text);
+  video_->SetOverlay(overlay->data());
+  noteShown_ = true;
+  noteUntil_ = Clock::now() + kNoteTime;
 }
 
 SdlWindowBackend::Clock::duration SdlWindowBackend::HoldWhileAway(Platform& platform) {
@@ -108,6 +170,7 @@ SdlWindowBackend::Clock::duration SdlWindowBackend::HoldWhileAway(Platform& plat
     if (SDL_WaitEventTimeout(&event, kHeldWakeMs) != 0) Handle(platform, event);
   }
   video_->SetOverlay(nullptr);
+  noteShown_ = false;
   return Clock::now() - start;
 }
 
@@ -142,6 +205,10 @@ class SdlWindowBackend::Hooks : public PaceHooks {
 void SdlWindowBackend::Present(Platform& platform) {
   // Never more often than the display refreshes; with vsync the frame goes
   // out in step with it.
+  if (noteShown_ && Clock::now() >= noteUntil_) {
+    noteShown_ = false;
+    video_->SetOverlay(nullptr);
+  }
   const bool presented = video_->Present(platform);
   // The sound device opens once the first picture is out: finding it (or
   // finding there is none) takes a good part of a tenth of a second.
@@ -152,7 +219,7 @@ void SdlWindowBackend::Present(Platform& platform) {
 void SdlWindowBackend::OpenSpeaker() {
   if (speaker_) return;
   std::string warning;
-  speaker_ = std::make_unique<SdlSpeaker>(volume_, warning);
+  speaker_ = std::make_unique<SdlSpeaker>(choices_.mute ? 0 : choices_.volume, warning);
   if (!warning.empty()) std::fprintf(stderr, "vordix: %s\n", warning.c_str());
 }
 
@@ -216,20 +283,22 @@ float SdlWindowBackend::SecondsSinceMidnight(Platform& platform) {
 
 void SdlWindowBackend::Screenshot(const Platform& platform) {
   namespace fs = std::filesystem;
-  for (int number = 1; number < 10000; ++number) {
-    char name[32];
-    std::snprintf(name, sizeof name, "vordix-%03d.png", number);
-    std::error_code ignored;
-    if (fs::exists(name, ignored)) continue;
-    std::string error;
-    if (WriteScreenPng(name, platform.screen, platform.palette, error)) {
-      std::fprintf(stderr, "vordix: screenshot %s\n", name);
-    } else {
-      std::fprintf(stderr, "vordix: no screenshot: %s\n", error.c_str());
-    }
-    return;
+  const fs::path folder = screenshotFolder_.empty() ? platform.directory : screenshotFolder_;
+  std::error_code error;
+  fs::create_directories(folder, error);
+  const auto now =
+      std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch());
+  fs::path file = fs::absolute(folder, error) / ScreenshotName(now.count());
+  // Two in the same millisecond: the later one numbered.
+  for (int number = 2; fs::exists(file, error) && number < 100; ++number) {
+    file = folder / (file.stem().string().substr(0, 26) + "-" + std::to_string(number) + ".png");
   }
-  std::fprintf(stderr, "vordix: no screenshot: too many in this directory\n");
+  std::string failure;
+  if (WriteScreenPng(file.string(), platform.screen, platform.palette, failure)) {
+    std::fprintf(stderr, "vordix: screenshot %s\n", file.c_str());
+  } else {
+    std::fprintf(stderr, "vordix: no screenshot: %s\n", failure.c_str());
+  }
 }
 
 }  // namespace vordix

@@ -1,10 +1,12 @@
 // The game in a window: keys from the keyboard and controllers (or, while a
-// key script plays, only those the script puts in the key buffer), the screen shown at the display's rate, the speaker on
-// the sound device, and the game's passes and waits turned into real time.
-// It never spins: every wait sleeps, waking to keep the window alive.
+// key script plays, only those the script puts in the key buffer), the screen shown at the display's rate, the speaker
+// on the sound device, and the game's passes and waits turned into real time. It never spins: every wait sleeps, waking
+// to keep the window alive.
 #pragma once
 
 #include <chrono>
+#include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -58,6 +60,10 @@ class SdlWindowBackend : public Backend {
   // The time the game lost in a wait is not made up by hurrying passes.
   void ResumePasses();
   void Screenshot(const Platform& platform);
+  // The window's own request: full screen, a new size, the volume.
+  void Choose(const SDL_Event& event, WindowRequest request);
+  // A short note over the picture for a moment ("Volume 60").
+  void ShowNote(const std::string& text);
 
   SdlLibrary library_;
   std::unique_ptr<SdlVideo> video_;
@@ -66,9 +72,14 @@ class SdlWindowBackend : public Backend {
   bool keyboard_;
   FrameTrace trace_;
   double stepSeconds_;
-  int volume_ = 0;
   WindowPace pace_;
   Clock::time_point lastClockRead_;
+  std::filesystem::path screenshotFolder_;
+  WindowChoices choices_;
+  std::function<void(const WindowChoices&)> choicesChanged_;
+  Clock::time_point noteUntil_{};
+  bool noteShown_ = false;
+  Clock::time_point sizeSettles_{};  // sizes before this are not the player's
 };
 
 }  // namespace vordix

@@ -33,6 +33,10 @@ double TicksToSeconds(int ticks) { return ticks * 2048.0 / 1193180.0; }
 SpeakerWave::SpeakerWave(int sampleRate, int volume)
     : sampleRate_(sampleRate), amplitude_(kLoudest * static_cast<float>(std::clamp(volume, 0, 100)) / 100.0f) {}
 
+void SpeakerWave::SetVolume(int volume) {
+  amplitude_ = kLoudest * static_cast<float>(std::clamp(volume, 0, 100)) / 100.0f;
+}
+
 long SpeakerWave::TakeSamples(double seconds) {
   const double due = seconds * sampleRate_ + owed_;
   const long whole = static_cast<long>(std::floor(due));

@@ -19,6 +19,8 @@ class SpeakerWave {
   // their fractions from note to note, so long tunes keep their time.
   std::vector<float> Render(const Note& note);
 
+  // The loudness of the notes rendered from now on, 0..100.
+  void SetVolume(int volume);
   int sampleRate() const { return sampleRate_; }
   float amplitude() const { return amplitude_; }
 

@@ -17,7 +17,8 @@ constexpr std::uint32_t kShadow = 0xFF000000u;
 
 void Fill(WindowOverlay& overlay, int x1, int y1, int x2, int y2, std::uint32_t colour) {
   for (int y = std::max(y1, 0); y < std::min(y2, kHeight); ++y) {
-    for (int x = std::max(x1, 0); x < std::min(x2, kWidth); ++x) overlay[static_cast<std::size_t>(y * kWidth + x)] = colour;
+    for (int x = std::max(x1, 0); x < std::min(x2, kWidth); ++x)
+      overlay[static_cast<std::size_t>(y * kWidth + x)] = colour;
   }
 }
 
@@ -53,8 +54,8 @@ void DrawNoteOverlay(WindowOverlay& overlay, std::string_view text) {
   text = text.substr(0, 38);
   const int right = kWidth - 4;
   const int left = right - TextWidth(text) - 8;
-  Fill(overlay, left, 4, right, 20, kBox);
-  Text(overlay, left + 4, 8, text, kInk);
+  Fill(overlay, left, kHeight - 20, right, kHeight - 4, kBox);
+  Text(overlay, left + 4, kHeight - 16, text, kInk);
 }
 
 }  // namespace vordix

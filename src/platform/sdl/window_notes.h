@@ -14,7 +14,8 @@ using WindowOverlay = std::array<std::uint32_t, 320 * 200>;
 
 // The whole screen dimmed, "Click to continue" in its centre.
 void DrawHeldOverlay(WindowOverlay& overlay);
-// A short note at the top right, on a dark box; the rest left clear.
+// A short note at the bottom right (clear of the status), on a dark box;
+// the rest left clear.
 void DrawNoteOverlay(WindowOverlay& overlay, std::string_view text);
 
 }  // namespace vordix

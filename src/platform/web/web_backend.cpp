@@ -7,8 +7,8 @@
 #include <cmath>
 #include <ctime>
 
-#include "platform/platform.h"
 #include "platform/keys.h"
+#include "platform/platform.h"
 #include "platform/program_end.h"
 #include "platform/web/web_keys.h"
 #include "platform/web/web_page.h"

@@ -1,0 +1,67 @@
+// The player's settings that stick from one run to the next: a small text
+// file of `key = value` lines in $XDG_CONFIG_HOME/vordix/settings (see
+// docs/settings.md for every key). It is read at start; the window writes it
+// again when the player changes something there (full screen, the window's
+// size, the volume, mute). Options on the command line win for their run
+// and are not written.
+#pragma once
+
+#include <array>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vordix {
+
+// The game's keys that can be put on other keys, in this order.
+constexpr int kBindableKeys = 6;
+extern const char* const kBindableKeyNames[kBindableKeys];  // "up", ..., "pause"
+
+struct PlayerSettings {
+  int scale = 0;  // window size in steps of 320x240; 0: fit the desktop
+  bool integerScale = false;
+  bool fullscreen = false;
+  int volume = 50;  // 0..100
+  bool mute = false;
+  double speed = 500;        // passes of the main loop per second
+  int keyRepeatDelay = 250;  // milliseconds before a held key repeats
+  int keyRepeatRate = 30;    // repeats a second
+  // The keyboard's keys (by name) that give each game key.
+  std::array<std::vector<std::string>, kBindableKeys> keys = DefaultKeys();
+
+  static std::array<std::vector<std::string>, kBindableKeys> DefaultKeys();
+  bool operator==(const PlayerSettings&) const = default;
+};
+
+// What reading a settings file found.
+struct SettingsRead {
+  PlayerSettings settings;
+  // One line for each line that could not be used (its setting keeps its
+  // default), naming the line: "line 3: volume: a whole number from 0 to 100".
+  std::vector<std::string> problems;
+};
+
+// Reads settings text. Lines: `key = value`; blank lines and lines starting
+// with `#` are passed over.
+SettingsRead ParseSettings(std::string_view text);
+// The text of the settings, every key with a comment, read back the same.
+std::string FormatSettings(const PlayerSettings& settings);
+
+// $XDG_CONFIG_HOME/vordix/settings, else ~/.config/vordix/settings; "" when
+// neither variable gives an absolute folder.
+std::filesystem::path SettingsPath(const std::string& configHome, const std::string& home);
+std::filesystem::path ThisProcessSettingsPath();
+
+// Reads the file; a missing file gives the defaults and no problem.
+SettingsRead LoadSettings(const std::filesystem::path& path);
+// Writes the file whole (the folder made if need be, the old file replaced
+// only once the new one is complete). False with `error` set on failure.
+bool SaveSettings(const std::filesystem::path& path, const PlayerSettings& settings, std::string& error);
+
+// True when the name is one a key can be bound to (case aside); `canonical`
+// gets its usual spelling ("left ctrl" gives "Left Ctrl").
+bool KnownKeyName(std::string_view name, std::string& canonical);
+
+}  // namespace vordix

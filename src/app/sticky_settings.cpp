@@ -1,0 +1,76 @@
+#include "app/sticky_settings.h"
+
+namespace vordix {
+
+StickySettings::StickySettings(std::filesystem::path path, std::ostream& errors)
+    : path_(std::move(path)), errors_(errors) {
+  if (path_.empty()) return;
+  const SettingsRead read = LoadSettings(path_);
+  stored_ = read.settings;
+  damaged_ = !read.problems.empty();
+  for (const std::string& problem : read.problems) {
+    errors_ << "vordix: settings " << path_.string() << ": " << problem << '\n';
+  }
+}
+
+PlayerSettings StickySettings::ForRun(const Options& options) {
+  PlayerSettings run = stored_;
+  if (options.scale > 0) run.scale = options.scale;
+  if (options.integerScale) run.integerScale = true;
+  if (options.fullscreen) run.fullscreen = true;
+  if (options.volume >= 0) run.volume = options.volume;
+  if (options.passesPerSecond > 0) run.speed = options.passesPerSecond;
+  run_ = run;
+  return run;
+}
+
+void StickySettings::Changed(const PlayerSettings& now) {
+  const PlayerSettings before = run_;
+  const PlayerSettings& after = now;
+  run_ = now;
+  if (path_.empty()) return;
+  PlayerSettings next = stored_;
+  if (after.scale != before.scale) next.scale = after.scale;
+  if (after.fullscreen != before.fullscreen) next.fullscreen = after.fullscreen;
+  if (after.volume != before.volume) next.volume = after.volume;
+  if (after.mute != before.mute) next.mute = after.mute;
+  if (next == stored_) return;
+  if (damaged_) {
+    // What the player wrote is not thrown away.
+    if (!told_)
+      errors_ << "vordix: settings " << path_.string() << " is not written while it has lines that cannot be read\n";
+    told_ = true;
+    return;
+  }
+  std::string error;
+  if (!SaveSettings(path_, next, error)) {
+    if (!told_) errors_ << "vordix: settings not kept: " << error << '\n';
+    told_ = true;
+    return;
+  }
+  stored_ = next;
+}
+
+void ApplyStickySettings(const Options& options, WindowSettings& settings, std::ostream& errors) {
+  auto sticky = std::make_shared<StickySettings>(ThisProcessSettingsPath(), errors);
+  const PlayerSettings run = sticky->ForRun(options);
+  settings.scale = run.scale;
+  settings.integerScale = run.integerScale;
+  settings.fullscreen = run.fullscreen;
+  settings.passesPerSecond = run.speed;
+  settings.volume = run.volume;
+  settings.mute = run.mute;
+  settings.keyRepeatDelay = run.keyRepeatDelay;
+  settings.keyRepeatRate = run.keyRepeatRate;
+  for (std::size_t k = 0; k < settings.keyBindings.size(); ++k) settings.keyBindings[k] = run.keys[k];
+  settings.choicesChanged = [sticky, run](const WindowChoices& choices) {
+    PlayerSettings now = run;
+    now.fullscreen = choices.fullscreen;
+    now.scale = choices.scale;
+    now.volume = choices.volume;
+    now.mute = choices.mute;
+    sticky->Changed(now);
+  };
+}
+
+}  // namespace vordix

@@ -1,0 +1,63 @@
+# Settings that stick, on a virtual display with a window manager: Alt+Enter
+# and F11 (mute) in the window write the settings file; the next start reads
+# it back (full screen from the start, F11 now turns the sound on); options on
+# the command line win for their run without being written; a damaged file
+# is reported with its line number, the game starts with the defaults and the
+# file is left as the player wrote it.
+#   bash desktop_settings.sh VORDIX_BINARY BUILD_DATA_DIR TESTS_SOURCE_DIR
+HERE=$(cd "$(dirname "$0")" && pwd)
+source "$HERE/lib/harness.sh"
+source "$HERE/lib/desktop.sh"
+desktop_available || exit 0
+start_desktop || { echo "FAIL: no virtual display could be started" >&2; exit 1; }
+trap 'stop_desktop; rm -rf "$WORK"' EXIT
+SETTINGS=$XDG_CONFIG_HOME/vordix/settings
+
+# play ARGS... -- KEYS...: starts the game, presses the keys in its window
+# (a second between them), then Esc on the title; sets GEOMETRY (the window's
+# size when the keys were pressed).
+play() {
+  local args=()
+  while [ "$1" != "--" ]; do args+=("$1"); shift; done
+  shift
+  timeout 60 "$VORDIX" "${args[@]}" >out.txt 2>err.txt &
+  local game=$! window key
+  window=$(game_window) || { fail "the game's window never showed"; return; }
+  focus "$window"
+  sleep 1.5
+  eval "$(xdotool getwindowgeometry --shell "$window")"
+  GEOMETRY=${WIDTH}x$HEIGHT
+  for key in "$@"; do
+    xdotool key --window "$window" "$key"
+    sleep 1.5
+  done
+  xdotool key --window "$window" Escape
+  wait $game || fail "the game ended with an error: $(cat err.txt)"
+}
+setting() { sed -n "s/^$1 = //p" "$SETTINGS"; }
+
+play --scale 2 -- alt+Return F11
+[ -f "$SETTINGS" ] || { fail "Alt+Enter and F11 wrote no settings file"; exit 1; }
+[ "$(setting fullscreen)" = yes ] || fail "full screen was not kept: $(cat "$SETTINGS")"
+[ "$(setting mute)" = yes ] || fail "mute was not kept: $(cat "$SETTINGS")"
+[ "$(setting scale)" = 0 ] || fail "the command line's --scale 2 was written: $(cat "$SETTINGS")"
+cp "$SETTINGS" first.txt
+
+play -- F11
+[ "$GEOMETRY" = 1024x768 ] || fail "the second start is not on the whole screen: $GEOMETRY"
+[ "$(setting mute)" = no ] || fail "F11 on the second start did not turn the sound on: $(cat "$SETTINGS")"
+[ "$(setting fullscreen)" = yes ] || fail "full screen was lost: $(cat "$SETTINGS")"
+
+# Damaged: reported with its line, the defaults used, the file kept.
+printf '# mine\nmute = yes\nvolume = loud\nfullscreen = yes\n' >"$SETTINGS"
+cp "$SETTINGS" damaged.txt
+play -- F11
+grep -q "settings.*line 3: volume: a whole number from 0 to 100, not \"loud\"" err.txt ||
+  fail "the damaged line was not reported: $(cat err.txt)"
+[ "$GEOMETRY" = 1024x768 ] || fail "the good lines of a damaged file were not used: $GEOMETRY"
+cmp -s "$SETTINGS" damaged.txt || fail "a damaged settings file was written over: $(cat "$SETTINGS")"
+
+[ $FAILURES = 0 ] || exit 1
+echo "desktop_settings: all passed"
+echo "--- written by Alt+Enter and F11:"
+grep -v '^#' first.txt | grep .
