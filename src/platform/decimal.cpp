@@ -1,8 +1,10 @@
 #include "platform/decimal.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 namespace vordix {
 namespace {
@@ -150,12 +152,24 @@ std::string SingleText(float value) {
 }
 
 std::string DoubleText(double value) {
-  char text[40];
-  for (int digits = 1; digits <= 17; ++digits) {
-    std::snprintf(text, sizeof text, "%.*g", digits, value);
-    if (std::strtod(text, nullptr) == value || std::isnan(value)) break;
+  char exponent[40];
+  if (!std::isfinite(value)) {
+    std::snprintf(exponent, sizeof exponent, "%g", value);
+    return exponent;
   }
-  return text;
+  // The fewest digits that read back, in the E form; then the plain form of
+  // as many digits when it is no longer ("500", not "5e+02").
+  int digits = 1;
+  for (; digits < 17; ++digits) {
+    std::snprintf(exponent, sizeof exponent, "%.*e", digits - 1, value);
+    if (std::strtod(exponent, nullptr) == value) break;
+  }
+  std::snprintf(exponent, sizeof exponent, "%.*e", digits - 1, value);
+  const int power = std::atoi(std::strchr(exponent, 'e') + 1);
+  char plain[400];
+  std::snprintf(plain, sizeof plain, "%.*f", std::max(0, digits - 1 - power), value);
+  const bool plainReadsBack = std::strtod(plain, nullptr) == value;
+  return plainReadsBack && std::strlen(plain) <= std::strlen(exponent) ? plain : exponent;
 }
 
 }  // namespace vordix
