@@ -63,7 +63,7 @@ TEST(ParseOptions, ReadsEveryOption) {
   EXPECT_FALSE(defaults.headless);
   EXPECT_FALSE(defaults.keysFile);
   EXPECT_FALSE(defaults.seed);
-  EXPECT_EQ(defaults.volume, -1);
+  EXPECT_FALSE(defaults.volume);
 }
 
 TEST(ParseOptions, TakesAValueAfterAnEqualsSign) {

@@ -1,9 +1,13 @@
 #include "app/help_text.h"
 
+#include <string>
+
+#include "app/option_table.h"
+
 namespace vordix {
 
 const char* HelpText() {
-  return R"(Usage: vordix [OPTIONS] [NOSOUND]
+  static const std::string text = R"(Usage: vordix [OPTIONS] [NOSOUND]
 
 A space shooter on a 320x200 screen: steer your ship, shoot the enemy waves,
 catch the bonus items, and get through ten levels before your fuel runs out.
@@ -11,27 +15,7 @@ catch the bonus items, and get through ten levels before your fuel runs out.
 Options (an option's value may also be given as --option=VALUE; "--" ends the
 options, and every other word forms the command tail):
   NOSOUND                 silence the sound effects (any case)
-  --headless              no window, no sound device, no waiting
-  --keys FILE             take every key from the key script FILE; in a window
-                          this replays a recording
-  --seed S                seed the random generator with S instead of the clock
-                          (overrides the seed line of a key script)
-  --dump-state FILE       when the run ends, write the game state to FILE (JSON)
-  --screenshot FILE       when the run ends, write the screen to FILE (PNG)
-  --sound-log FILE        append a line per note played: music string,
-                          frequency in Hz, tone and silence in milliseconds
-  --record FILE           write the seed and every key read as a key script
-                          that replays the session
-  --speed N               window: passes of the game per second (default 500)
-  --step NANOSECONDS      window: length of one step of the game's busy waits
-                          (default 3000: a banner shows for 1.5 s)
-  --scale N               window: start at N times the screen's size (1..16)
-  --integer-scale         window: scale by whole factors only
-  --fullscreen            window: start full screen
-  --volume 0..100         window: loudness of the speaker (default 50)
-  --help                  this text
-  --version               the game's name and version
-
+)" + OptionsHelp() + R"(
 Keys:
   arrows or 8 2 4 6       move (left and right keep the ship gliding)
   space                   fire
@@ -66,6 +50,7 @@ Exit status: 0 when the game ends with Esc (or its key script is used up),
 1 on a runtime error such as "File not found", 2 on a bad command line or key
 script.
 )";
+  return text.c_str();
 }
 
 }  // namespace vordix

@@ -19,18 +19,19 @@ struct Options {
   std::optional<std::string> soundLogFile;    // --sound-log FILE
   std::optional<std::string> recordFile;      // --record FILE (window only)
 
-  // The window's settings.
-  double passesPerSecond = 0;  // --speed; 0: the default
-  double stepNanoseconds = 0;  // --step (one busy-wait step); 0: the default
-  int scale = 0;               // --scale N; 0: fit the desktop
-  bool integerScale = false;   // --integer-scale
-  bool fullscreen = false;     // --fullscreen
-  int volume = -1;             // --volume 0..100; -1: the default
+  // The window's settings; nothing: not given, the settings file's or the
+  // default (see OptionTable()) holds.
+  std::optional<double> passesPerSecond;  // --speed
+  std::optional<double> stepNanoseconds;  // --step (one busy-wait step)
+  std::optional<int> scale;               // --scale N
+  bool integerScale = false;              // --integer-scale
+  bool fullscreen = false;                // --fullscreen
+  std::optional<int> volume;              // --volume 0..100
 
   std::string commandTail;  // the words that are not options, joined by blanks
 };
 
-// Parses argv[1..]. On a bad option or a missing value returns nothing and
+// Parses argv[1..] by the table of options (app/option_table.h). On a bad option or a missing value returns nothing and
 // sets `error` to a one-line message.
 std::optional<Options> ParseOptions(const std::vector<std::string>& arguments, std::string& error);
 

@@ -63,12 +63,12 @@ bool WriteOutputs(const Options& options, Game& game, const RecordingBackend* re
 
 WindowSettings WindowSettingsOf(const Options& options) {
   WindowSettings settings;
-  settings.scale = options.scale;
+  settings.scale = options.scale.value_or(settings.scale);
   settings.integerScale = options.integerScale;
   settings.fullscreen = options.fullscreen;
-  if (options.passesPerSecond > 0) settings.passesPerSecond = options.passesPerSecond;
-  if (options.stepNanoseconds > 0) settings.stepNanoseconds = options.stepNanoseconds;
-  if (options.volume >= 0) settings.volume = options.volume;
+  settings.passesPerSecond = options.passesPerSecond.value_or(settings.passesPerSecond);
+  settings.stepNanoseconds = options.stepNanoseconds.value_or(settings.stepNanoseconds);
+  settings.volume = options.volume.value_or(settings.volume);
   settings.keyboard = !options.keysFile;
   return settings;
 }

@@ -15,11 +15,11 @@ StickySettings::StickySettings(std::filesystem::path path, std::ostream& errors)
 
 PlayerSettings StickySettings::ForRun(const Options& options) {
   PlayerSettings run = stored_;
-  if (options.scale > 0) run.scale = options.scale;
+  run.scale = options.scale.value_or(run.scale);
   if (options.integerScale) run.integerScale = true;
   if (options.fullscreen) run.fullscreen = true;
-  if (options.volume >= 0) run.volume = options.volume;
-  if (options.passesPerSecond > 0) run.speed = options.passesPerSecond;
+  run.volume = options.volume.value_or(run.volume);
+  run.speed = options.passesPerSecond.value_or(run.speed);
   run_ = run;
   return run;
 }

@@ -61,7 +61,7 @@ running() { kill -0 "$GAME" 2>/dev/null; }
 # as soon as the game starts.
 cp "$DATA_DIR"/vordix2.dat "$DATA_DIR"/highscor.dat .
 { printf 'mgf'; tail -c +4 "$TESTS_DIR/data/gif-suite/no-eoi.gif"; } >vordix1.dat
-"$VORDIX" --scale 2 >out.txt 2>err.txt &
+timeout 60 "$VORDIX" --scale 2 >out.txt 2>err.txt &
 GAME=$!
 waits_for 30 grep -q 'Illegal function call' err.txt || fail "no message on stderr: $(cat err.txt)"
 window=$(timeout 20 xdotool search --sync --onlyvisible --name vordix 2>/dev/null | head -n 1)

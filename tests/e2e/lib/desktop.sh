@@ -8,10 +8,17 @@ desktop_available() {
   for tool in Xvfb openbox xdotool; do
     command -v "$tool" >/dev/null || { echo "no $tool: window runs skipped"; return 1; }
   done
-  if env -u DISPLAY -u WAYLAND_DISPLAY "$VORDIX" --help 2>&1 | grep -q "this build has no window"; then
+  # --help is the same in every build: ask for a window where none can open
+  # (from a folder and a home of its own, so nothing of the player's is read).
+  local probe
+  probe=$(mktemp -d)
+  if (cd "$probe" && env -u DISPLAY -u WAYLAND_DISPLAY -u XDG_DATA_HOME -u XDG_CONFIG_HOME HOME="$probe" \
+        timeout 20 "$VORDIX" 2>&1) | grep -q "this build has no window"; then
+    rm -rf "$probe"
     echo "this build has no window: window runs skipped"
     return 1
   fi
+  rm -rf "$probe"
   return 0
 }
 

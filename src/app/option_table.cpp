@@ -1,0 +1,230 @@
+#include "app/option_table.h"
+
+#include <charconv>
+#include <cmath>
+#include <optional>
+
+#include "platform/decimal.h"
+#include "platform/window_settings.h"
+
+namespace vordix {
+namespace {
+
+bool ReadWhole(const std::string& text, long long low, long long high, long long& value) {
+  const char* end = text.data() + text.size();
+  const auto [stop, problem] = std::from_chars(text.data(), end, value);
+  return problem == std::errc() && stop == end && !text.empty() && value >= low && value <= high;
+}
+
+auto Positive(std::optional<double> Options::*field) {
+  return [field](Options& o, const std::string& value, std::string& why) {
+    why = "a number above 0";
+    const std::optional<double> read = NearestDouble(value);
+    if (!read || !std::isfinite(*read) || !(*read > 0)) return false;
+    o.*field = *read;
+    return true;
+  };
+}
+
+auto Whole(std::optional<int> Options::*field, long long low, long long high) {
+  return [field, low, high](Options& o, const std::string& value, std::string& why) {
+    long long n = 0;
+    why = "a whole number from " + std::to_string(low) + " to " + std::to_string(high);
+    if (!ReadWhole(value, low, high, n)) return false;
+    o.*field = static_cast<int>(n);
+    return true;
+  };
+}
+
+auto Text(std::optional<std::string> Options::*field) {
+  return [field](Options& o, const std::string& value, std::string& why) {
+    if (value.empty()) {
+      why = "a file name";
+      return false;
+    }
+    o.*field = value;
+    return true;
+  };
+}
+
+auto Flag(bool Options::*field) {
+  return [field](Options& o, const std::string&, std::string&) {
+    o.*field = true;
+    return true;
+  };
+}
+
+bool ReadSeed(Options& o, const std::string& value, std::string& why) {
+  float seed = 0;
+  if (!ReadSingle(value, seed)) {
+    why = "a decimal number";
+    return false;
+  }
+  o.seed = seed;
+  return true;
+}
+
+// A default as the docs write it: 500, not 500.000000.
+std::string Number(double value) {
+  const double whole = std::floor(value);
+  return whole == value ? std::to_string(static_cast<long long>(whole)) : std::to_string(value);
+}
+
+std::vector<OptionEntry> MakeTable() {
+  return {
+      {"--headless",
+       "",
+       {"no window, no sound device, no waiting"},
+       "no window, no sound device, no waiting",
+       "",
+       "",
+       Flag(&Options::headless)},
+      {"--keys",
+       "FILE",
+       {"take every key from the key script FILE; in a window", "this replays a recording"},
+       "every key from the key script FILE; in a window, a replay",
+       "",
+       "",
+       Text(&Options::keysFile)},
+      {"--seed",
+       "S",
+       {"seed the random generator with S instead of the clock", "(overrides the seed line of a key script)"},
+       "the random seed, a decimal number read as a single; overrides the script's `seed` line",
+       "",
+       "",
+       ReadSeed},
+      {"--dump-state",
+       "FILE",
+       {"when the run ends, write the game state to FILE (JSON)"},
+       "the game state as JSON when the run ends",
+       "",
+       "",
+       Text(&Options::dumpStateFile)},
+      {"--screenshot",
+       "FILE",
+       {"when the run ends, write the screen to FILE (PNG)"},
+       "the screen as a 320x200 PNG when the run ends",
+       "",
+       "",
+       Text(&Options::screenshotFile)},
+      {"--sound-log",
+       "FILE",
+       {"append a line per note played: music string,", "frequency in Hz, tone and silence in milliseconds"},
+       "appends `MUSIC FREQUENCY_HZ TONE_MS SILENCE_MS` per note (milliseconds rounded to whole numbers)",
+       "",
+       "",
+       Text(&Options::soundLogFile)},
+      {"--record",
+       "FILE",
+       {"write the seed and every key read as a key script", "that replays the session"},
+       "writes the seed and every poll as a key script that replays the session",
+       "",
+       "",
+       Text(&Options::recordFile)},
+      {"--speed",
+       "N",
+       {"window: passes of the game per second (default {default})"},
+       "window: passes per second (a number above 0; default {default})",
+       Number(kDefaultPassesPerSecond),
+       "speed",
+       Positive(&Options::passesPerSecond),
+       "PASSES_PER_SECOND"},
+      {"--step",
+       "NANOSECONDS",
+       {"window: length of one step of the game's busy waits", "(default {default}: a banner shows for 1.5 s)"},
+       "window: one busy-wait step (a number above 0; default {default})",
+       Number(kDefaultStepNanoseconds),
+       "",
+       Positive(&Options::stepNanoseconds)},
+      {"--scale",
+       "N",
+       {"window: start at N times the screen's size (1..16)"},
+       "window: starting size, 1 to 16 times the screen (default: fit the desktop)",
+       "",
+       "scale",
+       Whole(&Options::scale, 1, 16)},
+      {"--integer-scale",
+       "",
+       {"window: scale by whole factors only"},
+       "window: scale by whole steps only (crisp pixels, letterboxed)",
+       "",
+       "integer_scale",
+       Flag(&Options::integerScale)},
+      {"--fullscreen",
+       "",
+       {"window: start full screen"},
+       "window: start full screen",
+       "",
+       "fullscreen",
+       Flag(&Options::fullscreen)},
+      {"--volume",
+       "0..100",
+       {"window: loudness of the speaker (default {default})"},
+       "window: the speaker's loudness (default {default})",
+       std::to_string(kDefaultVolume),
+       "volume",
+       Whole(&Options::volume, 0, 100)},
+      {"--help", "", {"this text"}, "the options, the keys and the files; exit 0", "", "", Flag(&Options::help)},
+      {"--version",
+       "",
+       {"the game's name and version"},
+       "the game's name and version; exit 0",
+       "",
+       "",
+       Flag(&Options::version)},
+  };
+}
+
+std::string WithDefault(std::string_view text, const std::string& defaultText) {
+  std::string out(text);
+  const std::string_view mark = "{default}";
+  const std::size_t at = out.find(mark);
+  if (at != std::string::npos) out.replace(at, mark.size(), defaultText);
+  return out;
+}
+
+std::string Usage(const OptionEntry& entry) {
+  std::string usage(entry.name);
+  if (!entry.valueName.empty()) usage += " " + std::string(entry.valueName);
+  return usage;
+}
+
+}  // namespace
+
+const std::vector<OptionEntry>& OptionTable() {
+  static const std::vector<OptionEntry> table = MakeTable();
+  return table;
+}
+
+const OptionEntry* FindOption(std::string_view name) {
+  for (const OptionEntry& entry : OptionTable()) {
+    if (entry.name == name) return &entry;
+  }
+  return nullptr;
+}
+
+std::string OptionsHelp() {
+  constexpr std::size_t kColumn = 24;
+  std::string text;
+  for (const OptionEntry& entry : OptionTable()) {
+    std::string first = Usage(entry);
+    for (std::size_t line = 0; line < entry.help.size(); ++line) {
+      std::string left = "  " + (line == 0 ? first : std::string());
+      left.resize(std::max(left.size() + 1, kColumn + 2), ' ');
+      text += left + WithDefault(entry.help[line], entry.defaultText) + "\n";
+    }
+  }
+  return text;
+}
+
+std::string OptionsMarkdown() {
+  std::string text = "| option | meaning |\n|---|---|\n";
+  for (const OptionEntry& entry : OptionTable()) {
+    text += "| `" + Usage(entry) + "` | " + WithDefault(entry.doc, entry.defaultText);
+    if (!entry.settingsKey.empty()) text += "; over `" + std::string(entry.settingsKey) + "` of the settings file";
+    text += " |\n";
+  }
+  return text;
+}
+
+}  // namespace vordix
