@@ -8,6 +8,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <limits>
 #include <string>
 #include <vector>
@@ -118,6 +119,19 @@ TEST(SingleText, IsTheLibrarysTextAndReadsBack) {
   // A sweep of bit patterns: every 32749th single, over all signs and
   // exponents, NaNs and infinities included.
   for (std::uint64_t bits = 0; bits <= 0xffffffffu; bits += 32749) check(FromBits(static_cast<std::uint32_t>(bits)));
+}
+
+// The window's pace is a double: its text is short and reads back exactly.
+TEST(DoubleText, IsShortAndReadsBack) {
+  const struct {
+    double value;
+    const char* text;
+  } cases[] = {{500, "500"}, {0.1, "0.1"}, {1234.5, "1234.5"}, {1e300, "1e+300"}, {-2.5e-5, "-2.5e-05"}};
+  for (const auto& c : cases) EXPECT_EQ(DoubleText(c.value), c.text);
+  for (std::uint64_t bits = 0x0010000000000000u; bits < 0x7ff0000000000000u; bits += 0x000123456789abcdu) {
+    const double value = std::bit_cast<double>(bits);
+    ASSERT_EQ(std::bit_cast<std::uint64_t>(std::strtod(DoubleText(value).c_str(), nullptr)), bits) << DoubleText(value);
+  }
 }
 
 TEST(ReadSingle, Table) {

@@ -144,13 +144,6 @@ const SettingRule kRules[] = {
     {"key_pause", Keys(5)},
 };
 
-// The shortest text that reads back as the same double.
-std::string DoubleText(double value) {
-  char text[32];
-  const auto [end, problem] = std::to_chars(text, text + sizeof text, value);
-  return problem == std::errc() ? std::string(text, end) : std::string("500");
-}
-
 std::string Joined(const std::vector<std::string>& keys) {
   std::string text;
   for (const std::string& key : keys) text += (text.empty() ? "" : ", ") + key;

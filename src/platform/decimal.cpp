@@ -149,4 +149,13 @@ std::string SingleText(float value) {
   return sign + Written(magnitude, Shortest(magnitude));
 }
 
+std::string DoubleText(double value) {
+  char text[40];
+  for (int digits = 1; digits <= 17; ++digits) {
+    std::snprintf(text, sizeof text, "%.*g", digits, value);
+    if (std::strtod(text, nullptr) == value || std::isnan(value)) break;
+  }
+  return text;
+}
+
 }  // namespace vordix

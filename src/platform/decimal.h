@@ -28,5 +28,8 @@ bool ReadSingle(std::string_view text, float& value);
 // two equally short, the nearer), in plain form unless the E form is
 // shorter: "101.5", "0.1", "100", "1e+09", "-2.5e-05", "inf", "nan".
 std::string SingleText(float value);
+// The shortest text in printf's %g form that reads back as exactly the same
+// double (the window's pace in the settings file).
+std::string DoubleText(double value);
 
 }  // namespace vordix

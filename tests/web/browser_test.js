@@ -283,8 +283,9 @@ async function main() {
       (await page.evaluate(() => window.notesHeard)).includes(131), 3000);
     step('a shot was heard');
 
-    // P pauses: passes still poll for Enter, but nothing outside the banner
-    // moves; Enter goes on with the game.
+    // P pauses: the pause polls the keyboard for Enter, but no pass of the
+    // main loop runs and nothing outside the banner moves; Enter goes on with
+    // the game.
     let a = await screenOf(page);
     await page.waitForTimeout(400);
     assert.ok(changesOutsideBanner(a, await screenOf(page)) > 0, 'the game moves while it is played');
@@ -295,7 +296,7 @@ async function main() {
     await page.waitForTimeout(2000);
     const b = await screenOf(page);
     assert.strictEqual(changesOutsideBanner(a, b), 0, 'nothing moves while paused');
-    assert.ok((await passesOf(page)) > passesPaused, 'the pause polls the keyboard');
+    assert.strictEqual(await passesOf(page), passesPaused, 'no pass runs while paused');
     await shot(page, 'paused');
     await page.keyboard.press('Enter');
     await waitFor(page, 'the game to go on', async () => changesOutsideBanner(b, await screenOf(page)) > 0, 5000);

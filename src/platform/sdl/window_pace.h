@@ -8,6 +8,7 @@
 #include <chrono>
 
 #include "platform/backend.h"
+#include "platform/window_settings.h"
 
 namespace vordix {
 
@@ -29,12 +30,6 @@ class PaceHooks {
   // the time it was held, or zero.
   virtual std::chrono::steady_clock::duration HoldWhileAway() { return {}; }
 };
-
-// Polls of the pause loop per second in the window. They are no passes of
-// the main loop but a PC polling its keyboard in a loop, so they come faster:
-// the 500 polls that hide "Paused" between two showings take a fifth of a
-// second.
-constexpr double kKeyPollsPerSecond = 2500.0;
 
 class WindowPace {
  public:

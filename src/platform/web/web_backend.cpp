@@ -62,6 +62,7 @@ float LocalSecondsSinceMidnight() {
 WebBackend::WebBackend(const WindowSettings& settings)
     : keyboard_(settings.keyboard),
       passPeriod_(Capped(1000.0 / settings.passesPerSecond)),
+      keyPollPeriod_(1000.0 / kKeyPollsPerSecond),
       stepMilliseconds_(settings.stepNanoseconds * 1e-6),
       volume_(std::clamp(settings.volume, 0, 100)) {
   nextPass_ = nextFrame_ = lastClockRead_ = lastPump_ = lastPassWake_ = Now();
@@ -127,8 +128,14 @@ std::string WebBackend::PollKey(Platform& platform) {
   } else {
     WaitUntil(platform, now);
   }
-  nextPass_ += passPeriod_;
-  polls_ += 1;
+  // The pause's polls of the keyboard come faster than passes, and only
+  // passes of the main loop are counted for the page.
+  if (platform.pollKind() == PollKind::kKeyPoll) {
+    nextPass_ += keyPollPeriod_;
+  } else {
+    nextPass_ += passPeriod_;
+    polls_ += 1;
+  }
   return platform.keyBuffer.Pop();
 }
 

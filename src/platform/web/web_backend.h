@@ -36,6 +36,7 @@ class WebBackend : public Backend {
 
   bool keyboard_;
   double passPeriod_;
+  double keyPollPeriod_;
   double stepMilliseconds_;
   int volume_;
   double hiddenMs_ = 0;  // time spent hidden, left out of the game's clock
