@@ -1,5 +1,6 @@
 #include "combat/combat_steps.h"
 #include "combat/shot_slots.h"
+#include "core/enemy_kinds.h"
 #include "sound/play_effect.h"
 
 namespace vordix {
@@ -16,8 +17,8 @@ void FirePlayerShot(Game& game) {
 }
 
 void FireEnemyShot(Game& game, int kind) {
-  const SlotRange slots = EnemySlots(kind);
-  for (int s = slots.first; s <= slots.last; ++s) {
+  const EnemyKind& own = kEnemyKinds[kind];
+  for (int s = own.firstSlot; s <= own.lastSlot; ++s) {
     if (game.ShotOn[s] != 0 || game.ShipX[kind] == 0 || game.ShipY[kind] == 0) continue;
     game.ShotX[s] = game.ShipX[kind];
     game.ShotY[s] = game.ShipY[kind];

@@ -1,23 +1,25 @@
 #include "combat/shot_slots.h"
 
+#include <array>
+
+#include "core/enemy_kinds.h"
+
 namespace vordix {
 namespace {
 
-constexpr SlotRange kEnemySlots[8] = {{0, -1}, {0, -1}, {6, 6}, {7, 7}, {8, 9}, {10, 11}, {12, 14}, {15, 15}};
+// Slot by slot, read off the enemy kinds; slots 0..5 have no enemy owner.
+constexpr std::array<EnemySlot, 16> MakeEnemySlots() {
+  std::array<EnemySlot, 16> slots{};
+  for (int kind = kFirstEnemy; kind <= kLastEnemy; ++kind) {
+    const EnemyKind& k = kEnemyKinds[kind];
+    for (int s = k.firstSlot; s <= k.lastSlot; ++s) slots[s] = {kind, k.shotImage, k.shotSteps};
+  }
+  return slots;
+}
 
-constexpr EnemySlot kEnemySlotTable[16] = {
-    {},        {},        {},        {}, {}, {},  // 0 unused, 1..5 the player's
-    {2, 1, 1},                                    // 6: escort
-    {3, 2, 1},                                    // 7: destroyer
-    {4, 2, 1}, {4, 2, 1},                         // 8, 9: battleship
-    {5, 3, 1}, {5, 3, 1},                         // 10, 11: troop ship
-    {6, 4, 2}, {6, 4, 2}, {6, 4, 2},              // 12..14: marauder
-    {7, 4, 2},                                    // 15: cruiser, steers as well
-};
+constexpr std::array<EnemySlot, 16> kEnemySlotTable = MakeEnemySlots();
 
 }  // namespace
-
-SlotRange EnemySlots(int kind) { return kEnemySlots[kind]; }
 
 const EnemySlot& EnemySlotOf(int slot) { return kEnemySlotTable[slot]; }
 

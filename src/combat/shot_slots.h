@@ -13,13 +13,6 @@ constexpr int kFirstEnemySlot = 6;
 constexpr int kLastEnemySlot = 15;
 constexpr int kSteeringSlot = 15;  // the cruiser's shot closes in on the player
 
-// The slots of one enemy kind, first to last.
-struct SlotRange {
-  int first;
-  int last;
-};
-SlotRange EnemySlots(int kind);
-
 // How an enemy slot's shot flies.
 struct EnemySlot {
   int owner;  // the kind that fires it and whose attack it deals

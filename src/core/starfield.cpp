@@ -1,6 +1,7 @@
 // The stars: up to 100 single pixels that start along the top edge and fall
 // at one or two pixels a call until they leave the bottom of the screen.
 #include "core/numbers.h"
+#include "core/random_draw.h"
 #include "core/screens.h"
 
 namespace vordix {
@@ -10,8 +11,6 @@ constexpr int kStars = 100;
 constexpr float kStartChance = 50;  // a free star starts on a draw of 5 in 1..50
 constexpr float kStartDraw = 5;
 
-float RandomWhole(Platform& p, float n) { return WholePart(p.RandomFraction() * n + 1); }
-
 }  // namespace
 
 void Starfield(Game& game) {
@@ -19,12 +18,12 @@ void Starfield(Game& game) {
 
   for (int i = 1; i <= kStars; ++i) {
     if (game.StarOn[i] != 0) continue;  // a star on the screen draws nothing
-    if (RandomWhole(p, kStartChance) == kStartDraw) {
-      game.StarColour[i] = RandomWhole(p, 4);  // a colour class, 1 to 4
-      game.StarX[i] = RandomWhole(p, 319);
+    if (RandomWhole(game, kStartChance) == kStartDraw) {
+      game.StarColour[i] = RandomWhole(game, 4);  // a colour class, 1 to 4
+      game.StarX[i] = RandomWhole(game, 319);
       game.StarY[i] = 0;
       game.StarOn[i] = 1;
-      game.StarSpeed[i] = RandomWhole(p, 2);
+      game.StarSpeed[i] = RandomWhole(game, 2);
     }
     // Whether or not it started, a colour class becomes its colour.
     float& colour = game.StarColour[i];

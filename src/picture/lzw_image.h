@@ -37,9 +37,11 @@ constexpr int kTableSize = 4096;
 // The largest minimum code size whose clear and end codes fit the tables.
 constexpr int kLargestMinimumCodeSize = 11;
 
-// One string of the table: the code of all but its last value, that last
-// value, and, for entries whose whole chain was made since the last clear
-// code from defined codes, its length and first value (length 0 otherwise).
+// One string of the table: `prefix`, the code of all but its last value;
+// `suffix`, that last value; `length`, its length when known (1 for a single
+// value, one more than its prefix's for a string made on a prefix of known
+// length, 0 for the clear and end codes and for strings made on an unknown
+// one); `first`, its first value, good only when the length is known.
 // Values are only ever drawn, so their low byte is all that is kept; the
 // entry stays small enough for the table to sit in the fastest cache.
 struct TableEntry {

@@ -16,11 +16,15 @@ enum class PollKind {
   kKeyPoll,  // a poll of a loop that only polls the keyboard (the pause)
 };
 
+// The speaker's timer ticks at a 1193180 Hz clock divided by 2048.
+constexpr double kSpeakerClockHz = 1193180.0;
+constexpr double kSpeakerDivisor = 2048.0;
+
 // One note of a music string, ready to sound.
 struct Note {
   std::string music;  // the whole music string the note came from
   int frequency = 0;  // Hz; 0 for a rest
-  int toneTicks = 0;  // ticks of the 1193180/2048 Hz timer
+  int toneTicks = 0;  // ticks of the speaker's timer
   int silenceTicks = 0;
 };
 

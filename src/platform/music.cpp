@@ -12,7 +12,7 @@
 namespace vordix {
 namespace {
 
-constexpr double kTimerHz = 1193180.0 / 2048.0;
+constexpr double kTimerHz = kSpeakerClockHz / kSpeakerDivisor;
 constexpr int kTempo = 120;
 
 // The number at `at`, saturating instead of overflowing; -1 when there is

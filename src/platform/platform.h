@@ -176,7 +176,6 @@ class Platform {
   std::size_t binaryPosition_ = 0;
   std::string textData_;
   std::size_t textPosition_ = 0;
-  bool textOpen_ = false;
   std::string textName_;  // the file read, for the detail of an error
   FileSave save_;
 };

@@ -40,7 +40,6 @@ void Platform::OpenTextForReading(std::string_view name) {
   textName_ = file.lexically_normal().string();
   textData_.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   textPosition_ = 0;
-  textOpen_ = true;
 }
 
 std::string Platform::ReadItem() {
@@ -124,7 +123,6 @@ void Platform::WriteLine(std::string_view text) {
 void Platform::CloseFile() {
   textData_.clear();
   textPosition_ = 0;
-  textOpen_ = false;
   if (save_.fd < 0) return;
   const std::filesystem::path target = save_.target;
   switch (FinishSave(save_)) {

@@ -3,8 +3,8 @@
 #include <array>
 
 #include "core/numbers.h"
+#include "core/random_draw.h"
 #include "sound/play_effect.h"
-#include "waves/random_draw.h"
 #include "waves/waves.h"
 
 namespace vordix {

@@ -3,11 +3,11 @@
 #include <array>
 #include <string_view>
 
+#include "core/enemy_kinds.h"
+#include "core/random_draw.h"
 #include "core/screens.h"
 #include "halloffame/hall_of_fame.h"
-#include "waves/enemy_kinds.h"
 #include "waves/enemy_waves.h"
-#include "waves/random_draw.h"
 #include "waves/waves.h"
 
 namespace vordix {

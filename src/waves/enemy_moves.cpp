@@ -4,9 +4,9 @@
 #include <string>
 
 #include "combat/combat.h"
-#include "waves/enemy_kinds.h"
+#include "core/enemy_kinds.h"
+#include "core/random_draw.h"
 #include "waves/enemy_waves.h"
-#include "waves/random_draw.h"
 
 namespace vordix {
 namespace {
@@ -36,7 +36,7 @@ void OrderToFire(Game& game, int k) {
   const float left = player - game.FireRange[k] - game.ShipSpeed[k];
   const float right = player + game.FireRange[k] + game.ShipSpeed[k];
   if (left < game.ShipX[k] && game.ShipX[k] < right && game.ShotOn[k] == 0) {
-    Combat(game, std::string(1, kEnemyKinds[k].fireCommand));
+    Combat(game, kEnemyKinds[k].fireCommand);
   }
 }
 

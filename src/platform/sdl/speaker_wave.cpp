@@ -28,7 +28,7 @@ double EdgeCorrection(double t, double dt) {
 
 }  // namespace
 
-double TicksToSeconds(int ticks) { return ticks * 2048.0 / 1193180.0; }
+double TicksToSeconds(int ticks) { return ticks * kSpeakerDivisor / kSpeakerClockHz; }
 
 SpeakerWave::SpeakerWave(int sampleRate, int volume)
     : sampleRate_(sampleRate), amplitude_(kLoudest * static_cast<float>(std::clamp(volume, 0, 100)) / 100.0f) {}

@@ -31,7 +31,7 @@ class SpeakerWave {
   double owed_ = 0;  // samples due but not yet given, below one
 };
 
-// Seconds of a number of ticks of the speaker's 1193180/2048 Hz timer.
+// Seconds of a number of ticks of the speaker's timer.
 double TicksToSeconds(int ticks);
 
 }  // namespace vordix

@@ -1,4 +1,4 @@
-// The random numbers of the waves and bonus items.
+// The random whole numbers of the stars, the waves and the bonus items.
 #pragma once
 
 #include "core/game.h"
