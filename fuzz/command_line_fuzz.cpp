@@ -23,7 +23,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (error.empty() || error.find('\n') != std::string::npos) std::abort();
     return 0;
   }
-  if (options->volume > 100 || options->volume < -1 || options->scale < 0 || options->scale > 16) std::abort();
+  // Values given are in range; values not given are empty.
+  if (options->volume && (*options->volume < 0 || *options->volume > 100)) std::abort();
+  if (options->scale && (*options->scale < 1 || *options->scale > 16)) std::abort();
+  if (options->passesPerSecond && !(*options->passesPerSecond > 0)) std::abort();
+  if (options->stepNanoseconds && !(*options->stepNanoseconds > 0)) std::abort();
   if (options->seed && !(*options->seed == *options->seed)) std::abort();
   return 0;
 }
