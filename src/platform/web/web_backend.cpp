@@ -70,9 +70,14 @@ WebBackend::WebBackend(const WindowSettings& settings)
 
 double WebBackend::Now() const { return emscripten_get_now() - hiddenMs_; }
 
+WebBackend::~WebBackend() {
+  if (platform_ != nullptr) Present(*platform_);
+}
+
 void WebBackend::Attach(Platform& platform) {
   if (attached_) return;
   attached_ = true;
+  platform_ = &platform;
   vordix_web_attach(platform.screen.data(), platform.palette.data(), &polls_);
 }
 
@@ -91,6 +96,12 @@ void WebBackend::Pump(Platform& platform) {
   }
 }
 
+void WebBackend::Present(Platform& platform) {
+  int first = 0;
+  int end = 0;
+  if (picture_.Update(platform.screen, platform.palette, first, end)) vordix_web_present(picture_.bytes(), first, end);
+}
+
 void WebBackend::WaitUntil(Platform& platform, double deadline) {
   for (;;) {
     double now = Now();
@@ -99,7 +110,7 @@ void WebBackend::WaitUntil(Platform& platform, double deadline) {
       lastPump_ = now;
     }
     if (now >= nextFrame_ - kFrameSlackMs) {
-      vordix_web_present();
+      Present(platform);
       nextFrame_ = now + kFramePeriodMs;
     }
     if (now >= deadline) return;

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/backend.h"
+#include "platform/rgba_picture.h"
 #include "platform/window_settings.h"
 
 namespace vordix {
@@ -16,6 +17,8 @@ namespace vordix {
 class WebBackend : public Backend {
  public:
   explicit WebBackend(const WindowSettings& settings);
+  // Shows the last screen.
+  ~WebBackend() override;
 
   std::string PollKey(Platform& platform) override;
   std::string WaitKey(Platform& platform) override;
@@ -30,6 +33,8 @@ class WebBackend : public Backend {
   // Shows the page the game's screen and takes the keys waiting for it.
   void Attach(Platform& platform);
   void Pump(Platform& platform);
+  // Draws what changed on the screen since the last frame.
+  void Present(Platform& platform);
   // Sleeps until `deadline` (game clock), pumping and presenting meanwhile.
   void WaitUntil(Platform& platform, double deadline);
   void ResumePasses();
@@ -47,6 +52,8 @@ class WebBackend : public Backend {
   double lastPassWake_ = 0;
   double polls_ = 0;  // read by the page's test hook
   bool attached_ = false;
+  Platform* platform_ = nullptr;  // the one attached, for the last frame
+  RgbaPicture picture_;
 };
 
 }  // namespace vordix

@@ -8,8 +8,9 @@ extern "C" {
 // Hands the page the screen, the palette and the poll count to show and to
 // read back through window.vordix.
 void vordix_web_attach(const std::uint8_t* screen, const std::uint8_t* palette, const double* polls);
-// Draws the screen on the canvas when it changed since the last frame.
-void vordix_web_present();
+// Draws rows [first, end) of the picture (320x200 pixels of red, green, blue
+// and 255, kept by the game at `pixels`) on the canvas.
+void vordix_web_present(const std::uint8_t* pixels, int first, int end);
 // Reads the game pads, repeats held directions, keeps the saved table.
 void vordix_web_pump();
 // The next key typed: -1 when none (see web_keys.h for the encoding).

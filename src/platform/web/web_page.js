@@ -32,8 +32,8 @@ var LibraryVordixWeb = {
     palette: 0,
     polls: 0,
     ended: false,
-    lastScreen: null,
-    lastPalette: null,
+    image: null,   // the picture's pixels in the game's memory
+    context: null,
     audio: null,
     audioEnd: 0,
     holds: {},     // key number -> {sources: Set, next: ms}
@@ -57,6 +57,7 @@ var LibraryVordixWeb = {
           window.addEventListener(name, VordixWeb.unlockAudio, {passive: true});
         });
       }
+      VordixWeb.startLoading();
       addOnPreRun(VordixWeb.loadFiles);
     },
 
@@ -79,45 +80,22 @@ var LibraryVordixWeb = {
       }
       return triples;
     },
-    // The screen through the palette as an ImageData.
-    image: function() {
-      var colours = new Uint32Array(256);
-      var triples = VordixWeb.paletteTriples();
-      for (var i = 0; i < 256; ++i) {
-        var t = triples[i];
-        colours[i] = (0xFF000000 | (t[2] << 16) | (t[1] << 8) | t[0]) >>> 0;  // little-endian RGBA
-      }
-      var image = new ImageData(320, 200);
-      var pixels = new Uint32Array(image.data.buffer);
-      var screen = VordixWeb.screen;
-      if (screen) {
-        for (var p = 0; p < 64000; ++p) pixels[p] = colours[HEAPU8[screen + p]];
-      }
-      return image;
-    },
-    sameAsLast: function() {
-      var screen = HEAPU8.subarray(VordixWeb.screen, VordixWeb.screen + 64000);
-      var palette = HEAPU8.subarray(VordixWeb.palette, VordixWeb.palette + 768);
-      var same = VordixWeb.lastScreen !== null && VordixWeb.lastPalette !== null;
-      for (var i = 0; same && i < 768; ++i) same = palette[i] === VordixWeb.lastPalette[i];
-      for (var j = 0; same && j < 64000; ++j) same = screen[j] === VordixWeb.lastScreen[j];
-      if (!same) {
-        VordixWeb.lastScreen = screen.slice();
-        VordixWeb.lastPalette = palette.slice();
-      }
-      return same;
-    },
-    present: function() {
+    // Rows [first, end) of the game's picture onto the canvas, through one
+    // view of the game's memory (made again only when that memory grows).
+    present: function(pixels, first, end) {
       var canvas = Module['canvas'];
-      if (!canvas || !VordixWeb.screen || VordixWeb.sameAsLast()) return;
-      canvas.getContext('2d').putImageData(VordixWeb.image(), 0, 0);
+      if (!canvas) return;
+      var image = VordixWeb.image;
+      if (!image || image.data.buffer !== HEAPU8.buffer || image.data.byteOffset !== pixels) {
+        image = VordixWeb.image = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, pixels, 320 * 200 * 4), 320, 200);
+        VordixWeb.context = canvas.getContext('2d');
+      }
+      VordixWeb.context.putImageData(image, 0, 0, 0, first, 320, end - first);
     },
     // The screen as a 320x200 PNG download.
     screenshot: function() {
-      var canvas = document.createElement('canvas');
-      canvas.width = 320;
-      canvas.height = 200;
-      canvas.getContext('2d').putImageData(VordixWeb.image(), 0, 0);
+      var canvas = Module['canvas'];
+      if (!canvas) return;
       var stamp = new Date().toISOString().replace(/[-:]/g, '').replace('T', '-').slice(0, 15);
       canvas.toBlob(function(blob) { VordixWeb.download(blob, 'vordix-' + stamp + '.png'); }, 'image/png');
     },
@@ -265,27 +243,38 @@ var LibraryVordixWeb = {
     },
 
     // ---- Files ----------------------------------------------------------------
-    // Before the game starts: its files from the site into its folder, and
-    // the high-score table kept from an earlier visit in its place.
-    loadFiles: function() {
-      addRunDependency('vordix-files');
-      FS.mkdir(VordixWeb.FOLDER);
-      var fetches = VordixWeb.FILES.map(function(name) {
+    // The game's files and the table kept from an earlier visit are asked
+    // for as soon as this script runs, beside the game's code (index.html
+    // asks for all of them even before, so that this finds them on the way).
+    loading: null,
+    startLoading: function() {
+      if (typeof fetch === 'undefined') return;
+      var files = Promise.all(VordixWeb.FILES.map(function(name) {
         return fetch(name).then(function(response) {
           if (!response.ok) throw new Error('cannot load ' + name + ' (' + response.status + ')');
           return response.arrayBuffer();
         });
-      });
-      Promise.all(fetches).then(function(contents) {
+      }));
+      var kept = VordixWeb.readKeptTable().then(function(table) { return {table: table}; },
+                                                function(error) { return {error: error}; });
+      VordixWeb.loading = Promise.all([files, kept]);
+      // Seen when the game starts; until then a failure is not unhandled.
+      VordixWeb.loading.catch(function() {});
+    },
+    // Before the game starts: its files into its folder, and the high-score
+    // table kept from an earlier visit in its place.
+    loadFiles: function() {
+      addRunDependency('vordix-files');
+      FS.mkdir(VordixWeb.FOLDER);
+      if (!VordixWeb.loading) VordixWeb.startLoading();
+      VordixWeb.loading.then(function(loaded) {
+        var contents = loaded[0];
+        var kept = loaded[1];
         VordixWeb.FILES.forEach(function(name, i) {
           FS.writeFile(VordixWeb.FOLDER + '/' + name, new Uint8Array(contents[i]));
         });
-        return VordixWeb.readKeptTable().then(function(kept) {
-          if (kept) FS.writeFile(VordixWeb.FOLDER + '/' + VordixWeb.TABLE, kept);
-        }, function(error) {
-          VordixWeb.status('High scores will not be kept in this browser: ' + error, true);
-        });
-      }).then(function() {
+        if (kept.table) FS.writeFile(VordixWeb.FOLDER + '/' + VordixWeb.TABLE, kept.table);
+        if (kept.error) VordixWeb.status('High scores will not be kept in this browser: ' + kept.error, true);
         VordixWeb.tableStamp = VordixWeb.tableState();
         FS.chdir(VordixWeb.FOLDER);
         removeRunDependency('vordix-files');
@@ -358,7 +347,7 @@ var LibraryVordixWeb = {
     VordixWeb.palette = palette;
     VordixWeb.polls = polls;
   },
-  vordix_web_present: function() { VordixWeb.present(); },
+  vordix_web_present: function(pixels, first, end) { VordixWeb.present(pixels, first, end); },
   vordix_web_pump: function() {
     VordixWeb.readPads();
     VordixWeb.repeatHeld(performance.now());
@@ -372,7 +361,6 @@ var LibraryVordixWeb = {
     return typeof document !== 'undefined' && document.hidden ? 1 : 0;
   },
   vordix_web_ended: function(status, message) {
-    VordixWeb.present();
     VordixWeb.syncTable();
     VordixWeb.ended = true;
     if (Module['vordixEnded']) Module['vordixEnded'](status, UTF8ToString(message));
