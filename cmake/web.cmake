@@ -29,7 +29,15 @@ if(VORDIX_WEB_SOURCES)
   # Every wait of the game yields to the browser (emscripten_sleep); the
   # page's side of the backend is a JavaScript library.
   set(web_library ${PROJECT_SOURCE_DIR}/src/platform/web/web_page.js)
-  target_link_options(vordix-web PRIVATE -sASYNCIFY -sENVIRONMENT=web "SHELL:--js-library ${web_library}"
+  # Only the game's own functions can be on the stack while it waits (its
+  # loop, through the platform's calls of the backend): they and what calls
+  # a wait directly are made able to pause; the library's functions, which
+  # never call back into a wait, are left as they are. ('.' stands for a
+  # space: the second pattern is the game's templates, named after their
+  # return type.) Sized for the download rather than speed: the game's
+  # passes are a small part of the page's work.
+  target_link_options(vordix-web PRIVATE -Oz -sASYNCIFY -sASYNCIFY_IGNORE_INDIRECT=1
+    "-sASYNCIFY_ADD=['main','vordix::*','*.vordix::*']" -sENVIRONMENT=web "SHELL:--js-library ${web_library}"
     -sEXPORTED_FUNCTIONS=_main,_vordix_recording
     -sEXPORTED_RUNTIME_METHODS=ccall,UTF8ToString,FS,addRunDependency,removeRunDependency)
   set_target_properties(vordix-web PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${VORDIX_SITE_DIR} LINK_DEPENDS ${web_library})

@@ -161,6 +161,8 @@ async function launch(guardPort) {
 async function newPage(browser) {
   const page = await browser.newPage({ viewport: VIEWPORT });
   page.on('request', (r) => noteRequest(r.url()));
+  page.on('crash', () => console.error('web-bench: the page crashed'));
+  page.on('pageerror', (e) => console.error(`web-bench: the page's error: ${e.message}`));
   page.on('websocket', (w) => noteRequest(w.url()));
   page.on('worker', (w) => noteRequest(w.url()));
   await page.addInitScript(pageProbe);
@@ -271,7 +273,7 @@ async function keyToPicture(guardPort, url) {
       await sleep(200 + Math.random() * 200);
     }
     await sleep(300);
-    return page.evaluate(() => {
+    return await page.evaluate(() => {
       const p = window.benchProbe;
       // Each press is matched with the next key taken.
       const result = [];
