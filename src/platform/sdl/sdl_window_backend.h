@@ -52,7 +52,6 @@ class SdlWindowBackend : public Backend {
   Clock::duration HoldWhileAway(Platform& platform);
   // Shows the screen if it changed.
   void Present(Platform& platform);
-  void OpenSpeaker();
   // Sleeps until `deadline`, pumping events and presenting frames meanwhile.
   void WaitUntil(Platform& platform, Clock::time_point deadline);
   // Waits for the next poll of the given kind to fall due; reads the key.
