@@ -29,15 +29,23 @@ if(VORDIX_WEB_SOURCES)
   # Every wait of the game yields to the browser (emscripten_sleep); the
   # page's side of the backend is a JavaScript library.
   set(web_library ${PROJECT_SOURCE_DIR}/src/platform/web/web_page.js)
-  # Only the game's own functions can be on the stack while it waits (its
-  # loop, through the platform's calls of the backend): they and what calls
-  # a wait directly are made able to pause; the library's functions, which
-  # never call back into a wait, are left as they are. ('.' stands for a
-  # space: the second pattern is the game's templates, named after their
-  # return type.) Sized for the download rather than speed: the game's
-  # passes are a small part of the page's work.
-  target_link_options(vordix-web PRIVATE -Oz -sASYNCIFY -sASYNCIFY_IGNORE_INDIRECT=1
-    "-sASYNCIFY_ADD=['main','vordix::*','*.vordix::*']" -sENVIRONMENT=web "SHELL:--js-library ${web_library}"
+  # The C library's and C++ library's text, number, stream, locale and file
+  # code and the game's parsers, formatters and file codecs never wait, nor
+  # call back into anything that does: they are left out of the code that
+  # can pause (a third of the download). A function on the way to a wait
+  # must never be listed here. ('.' stands for a space: templates are named
+  # after their return type.) Sized for the download rather than speed: the
+  # game's passes are a small part of the page's work.
+  set(never_waits '__*' 'dl*' '*printf*' '*scanf*' 'fmt_*'
+    'std::__2::money_*' 'std::__2::num_*' 'std::__2::time_*' 'std::__2::locale*' 'std::__2::basic_*stream*'
+    'std::__2::__num_*' 'std::__2::ctype*' 'std::__2::codecvt*' 'std::__2::moneypunct*' 'std::__2::numpunct*'
+    'std::__2::__fs::*' 'std::__2::basic_string*' '*.std::__2::money_*' '*.std::__2::num_*' '*.std::__2::time_*'
+    'std::__2::__money_*' 'std::__2::__time_*' 'std::__2::__codecvt*'
+    'vordix::picture::*' 'vordix::Parse*' 'vordix::Format*' 'vordix::*Png*' 'vordix::StateDump*'
+    'vordix::FileLock*' 'vordix::FindOption*')
+  list(JOIN never_waits "," never_waits)
+  target_link_options(vordix-web PRIVATE -Oz -sASYNCIFY "-sASYNCIFY_REMOVE=[${never_waits}]"
+    -sENVIRONMENT=web "SHELL:--js-library ${web_library}"
     -sEXPORTED_FUNCTIONS=_main,_vordix_recording
     -sEXPORTED_RUNTIME_METHODS=ccall,UTF8ToString,FS,addRunDependency,removeRunDependency)
   set_target_properties(vordix-web PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${VORDIX_SITE_DIR} LINK_DEPENDS ${web_library})
