@@ -12,12 +12,16 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "http_api.h"
+#include "names.h"
 #include "replay.h"
 #include "run_store.h"
 #include "tokens.h"
@@ -39,6 +43,7 @@ constexpr const char* kUsage =
     "  worker           verifiers only (with a shared PostgreSQL database)\n"
     "  reverify         replays every accepted run with this build; exit 1 when one no longer matches\n"
     "  hide RUN, show RUN   takes an entry off its board (kept) or puts it back\n"
+    "  replay FILE      replays one recording as a verifier does and prints what it gave, as JSON\n"
     "options:\n"
     "  --data DIR         the service's folder: secret key, SQLite database, replays\n"
     "                     (default $XDG_DATA_HOME/vordix-server or ~/.local/share/vordix-server)\n"
@@ -50,7 +55,8 @@ constexpr const char* kUsage =
     "  --pictures DIR     the game's pictures (default: beside the game)\n"
     "  --posts-per-minute N   POSTs allowed per client address a minute (default 120; 0: no limit)\n"
     "  --allow-origin ORIGIN  send CORS headers for this origin\n"
-    "  --lease SECONDS    how long a verifier holds a job before another may take it (default 60)\n";
+    "  --lease SECONDS    how long a verifier holds a job before another may take it (default 60)\n"
+    "  --client-seconds N   a client that sends nothing for this long is dropped (default 5)\n";
 
 struct Command {
   std::string action = "serve";
@@ -65,6 +71,7 @@ struct Command {
   int postsPerMinute = 120;
   std::string allowOrigin;
   double lease = 60;
+  int clientSeconds = 5;
 };
 
 bool ReadNumber(const std::string& text, int& value, int lowest, int highest) {
@@ -78,9 +85,9 @@ std::optional<Command> ParseCommand(const std::vector<std::string>& args, std::s
   std::size_t i = 0;
   if (i < args.size() && !args[i].starts_with("--")) {
     command.action = args[i++];
-    if (command.action == "hide" || command.action == "show") {
+    if (command.action == "hide" || command.action == "show" || command.action == "replay") {
       if (i >= args.size()) {
-        error = command.action + " needs a run id";
+        error = command.action + (command.action == "replay" ? " needs a file" : " needs a run id");
         return std::nullopt;
       }
       command.run = args[i++];
@@ -116,6 +123,7 @@ std::optional<Command> ParseCommand(const std::vector<std::string>& args, std::s
     } else if (option == "--posts-per-minute" && ReadNumber(value, command.postsPerMinute, 0, 1000000)) {
     } else if (option == "--allow-origin") {
       command.allowOrigin = value;
+    } else if (option == "--client-seconds" && ReadNumber(value, command.clientSeconds, 1, 3600)) {
     } else if (option == "--lease" && ReadNumber(value, lease, 1, 86400)) {
       command.lease = lease;
     } else {
@@ -176,10 +184,35 @@ int Reverify(RunStore& store, const ReplaySetup& setup) {
   return failed == 0 ? 0 : 1;
 }
 
+// What a verifier sees of one recording.
+int ReplayOne(const ReplaySetup& setup, const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  const std::string recording((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (!in.good() && !in.eof()) throw std::runtime_error("cannot read " + file.string());
+  const ReplayResult replay = Replay(setup, recording);
+  nlohmann::json out{{"ended", replay.outcome == ReplayResult::Outcome::kEnded},
+                     {"detail", replay.detail},
+                     {"games", replay.finishedGames},
+                     {"name", NameText(replay.nameCodes)},
+                     {"points", static_cast<std::int64_t>(replay.tablePoints)},
+                     {"level", replay.level},
+                     {"game_over", replay.gameOver},
+                     {"cpu_seconds", replay.cpuSeconds}};
+  std::printf("%s\n", out.dump().c_str());
+  return replay.outcome == ReplayResult::Outcome::kEnded ? 0 : 1;
+}
+
 int Main(const Command& command) {
   const std::filesystem::path data = command.data.empty() ? DefaultData() : command.data;
   std::filesystem::create_directories(data);
   std::filesystem::permissions(data, std::filesystem::perms::owner_all, std::filesystem::perm_options::replace);
+
+  ReplaySetup setup;
+  setup.game = command.game.empty() ? ThisProgram().parent_path() / "vordix" : std::filesystem::absolute(command.game);
+  setup.pictures = command.pictures.empty() ? DefaultPictures(setup.game) : std::filesystem::absolute(command.pictures);
+  setup.work = std::filesystem::absolute(data / "replays");
+  std::filesystem::create_directories(setup.work);
+  if (command.action == "replay") return ReplayOne(setup, command.run);
 
   Database database(command.database, data / "world.sqlite3");
   RunStore store(database);
@@ -193,11 +226,6 @@ int Main(const Command& command) {
     return 0;
   }
 
-  ReplaySetup setup;
-  setup.game = command.game.empty() ? ThisProgram().parent_path() / "vordix" : std::filesystem::absolute(command.game);
-  setup.pictures = command.pictures.empty() ? DefaultPictures(setup.game) : std::filesystem::absolute(command.pictures);
-  setup.work = std::filesystem::absolute(data / "replays");
-  std::filesystem::create_directories(setup.work);
   const std::string version = GameVersion(setup.game, setup.work);
   if (command.action == "reverify") return Reverify(store, setup);
 
@@ -219,6 +247,7 @@ int Main(const Command& command) {
   settings.version = version;
   settings.postsPerMinute = command.postsPerMinute;
   settings.allowedOrigin = command.allowOrigin;
+  settings.readSeconds = command.clientSeconds;
   httplib::Server server;
   server.new_task_queue = [] { return new httplib::ThreadPool(32); };
   AddRoutes(server, store, settings, [&verifiers] { verifiers.Wake(); });

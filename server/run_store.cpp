@@ -110,7 +110,8 @@ bool RunStore::Accept(const Job& job, const std::string& name, std::int64_t poin
 bool RunStore::Reject(const Job& job, const std::string& code, const std::string& message, const std::string& version) {
   return db_.With([&](Connection& c) {
     return !c.Run(
-                 "UPDATE runs SET state = 'rejected', reason_code = $1, reason_message = $2, version = $3 "
+                 "UPDATE runs SET state = 'rejected', reason_code = $1, reason_message = $2, version = $3, recording = "
+                 "'' "
                  "WHERE id = $4 AND claim = $5 AND state = 'working' RETURNING id",
                  {code, message, version, job.id, job.claim})
                 .empty();
@@ -185,10 +186,6 @@ std::vector<RunStore::Accepted> RunStore::AcceptedRuns(const std::string& after,
     }
     return runs;
   });
-}
-
-void RunStore::MarkVerified(const std::string& id, const std::string& version) {
-  db_.With([&](Connection& c) { c.Run("UPDATE runs SET version = $1 WHERE id = $2", {version, id}); });
 }
 
 std::int64_t RunStore::CountByState(const std::string& state) {

@@ -75,6 +75,7 @@ class RunStore {
   // (another verifier has it now, or finished it).
   bool Accept(const Job& job, const std::string& name, std::int64_t points, int level, const std::string& version,
               std::int64_t when);
+  // A rejected run keeps its verdict, not its recording.
   bool Reject(const Job& job, const std::string& code, const std::string& message, const std::string& version);
   // Gives the job back to the queue at once (the verifier is stopping).
   void Release(const Job& job);
@@ -97,7 +98,6 @@ class RunStore {
   };
   // Every accepted run, hidden or not, `after` the given id, at most `limit`.
   std::vector<Accepted> AcceptedRuns(const std::string& after, int limit);
-  void MarkVerified(const std::string& id, const std::string& version);
 
   std::int64_t CountByState(const std::string& state);
 
