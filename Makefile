@@ -7,6 +7,7 @@ CMAKE_FLAGS ?=
 
 # make world: the world hall of fame's service on this port.
 WORLD_PORT ?= 8080
+WORLD_BENCH_SECONDS ?= 10
 
 # The clang builds of the quality gates (docs/quality.md).
 ASAN_BUILD ?= build-asan
@@ -77,6 +78,12 @@ world:
 	cmake -S . -B $(PLAY_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVORDIX_TESTS=OFF $(CMAKE_FLAGS)
 	cmake --build $(PLAY_BUILD) -j$(JOBS) --target vordix-server vordix vordix_pictures
 	$(PLAY_BUILD)/vordix-server --port $(WORLD_PORT) $(ARGS)
+
+# The world service under load on 127.0.0.1 (bounded; not in make test):
+# replay CPU, board reads, runs accepted, arrival-to-board latency, on SQLite
+# and PostgreSQL (docs/world.md has the figures).
+bench-world: build
+	python3 bench/world_load.py $(BUILD) $(WORLD_BENCH_SECONDS)
 
 # The site in $(WEB_BUILD)/site/ (index.html and what it loads), built with
 # emscripten; the game and the picture tool also run under node there.
