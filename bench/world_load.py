@@ -219,7 +219,7 @@ def start_pinned(service, core):
     cmd = ["taskset", "-c", core, server, "serve", "--data", service.data, "--port", "0", "--posts-per-minute", "0"]
     if service.database:
         cmd += ["--database", service.database]
-    service.proc = subprocess.Popen(cmd + service.args, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+    service.proc = subprocess.Popen(cmd + service.args, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
     line = service.proc.stdout.readline()
     service.port = int(line.split("127.0.0.1:")[1].split("/")[0])
     return service

@@ -102,11 +102,15 @@ class Service:
         cmd = [self.server, self.command, "--data", self.data, "--port", "0", "--posts-per-minute", "0"]
         if self.database:
             cmd += ["--database", self.database]
-        self.proc = subprocess.Popen(cmd + self.args, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+        # Its messages go to a file: a pipe nobody reads would hold it up.
+        os.makedirs(self.data, exist_ok=True)
+        self.log = os.path.join(self.data, "%s-%d.log" % (self.command, time.time_ns()))
+        with open(self.log, "w") as log:
+            self.proc = subprocess.Popen(cmd + self.args, stdout=subprocess.PIPE, stderr=log, text=True)
         line = self.proc.stdout.readline()
         if self.command == "serve":
             check("listening on http://127.0.0.1:" in line, "the service did not start: %r %s" %
-                  (line, self.proc.stderr.read() if self.proc.poll() is not None else ""))
+                  (line, open(self.log).read()[-2000:]))
             self.port = int(line.split("127.0.0.1:")[1].split("/")[0])
         return self
 
