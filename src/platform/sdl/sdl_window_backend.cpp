@@ -156,6 +156,18 @@ void SdlWindowBackend::ShowNote(const std::string& text) {
   noteUntil_ = Clock::now() + kNoteTime;
 }
 
+void SdlWindowBackend::Waiting(Platform& platform, std::string_view note) {
+  if (note.empty()) {
+    noteShown_ = false;
+    video_->SetOverlay(nullptr);
+  } else {
+    ShowNote(std::string(note));
+  }
+  Pump(platform);
+  Present(platform);
+  ResumePasses();
+}
+
 SdlWindowBackend::Clock::duration SdlWindowBackend::HoldWhileAway(Platform& platform) {
   if (!input_->Away()) return {};
   const Clock::time_point start = Clock::now();

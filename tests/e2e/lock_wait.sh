@@ -1,0 +1,79 @@
+# A game that ends while another program holds the table's folder waits for
+# it, and says so after a moment: headless on its error output, in a window
+# as a note over the picture. When the folder is free it saves as ever.
+source "$(dirname "$0")/lib/harness.sh"
+source "$(dirname "$0")/lib/desktop.sh"
+command -v flock >/dev/null || { echo "lock_wait: SKIPPED: no flock"; exit 77; }
+
+printf 'Enter\nSpace 3000\nwait 60000\ntype Ace\nEnter\nEnter\n' >game.keys
+zero_table() {
+  local i
+  for i in 1 2 3 4 5 6 7 8 9 10; do printf 'Pilot%s\r\n' "$i"; done >highscor.dat
+  for i in 1 2 3 4 5 6 7 8 9 10; do printf ' 0 \r\n'; done >>highscor.dat
+}
+
+# hold SECONDS: another program holds the folder's lock that long; waits
+# until it has it.
+hold() {
+  rm -f held
+  flock "$WORK" sh -c "touch '$WORK/held'; sleep $1" &
+  HOLDER=$!
+  while [ ! -e held ]; do sleep 0.05; done
+}
+
+zero_table
+hold 3
+start=$(date +%s%N)
+run --headless --keys game.keys --seed 5
+elapsed=$((($(date +%s%N) - start) / 1000000))
+wait "$HOLDER"
+expect_status 0 "a save while the folder is held"
+[ "$ERR" = "vordix: Waiting: highscor.dat is in use" ] || fail "the wait was not told: '$ERR'"
+[ "$(head -n 1 highscor.dat | tr -d '\r')" = Ace ] || fail "the table did not take the entry after the wait"
+[ "$elapsed" -ge 2000 ] || fail "the game did not wait for the folder (${elapsed} ms)"
+
+# A short hold is waited for in silence.
+zero_table
+hold 0.3
+run --headless --keys game.keys --seed 5
+wait "$HOLDER"
+expect_status 0 "a save while the folder is held a moment"
+[ -z "$ERR" ] || fail "a short wait was told: $ERR"
+
+# In a window: the note shows over the picture while the folder is held and
+# goes when it is free.
+if desktop_available && start_desktop; then
+  zero_table
+  printf 'Enter\nSpace 3000\nwait 60000\ntype Ace\nEnter\nwait 500000\nEsc\n' >window.keys
+  # corner FILE: the white pixels in the bottom right of the picture, where
+  # the window's notes go (at --scale 1 the picture fills the window).
+  corner() { convert "$1" -gravity SouthEast -crop 320x40+0+0 +repage -fill black +opaque white \
+    -format '%[fx:int(mean*w*h+0.5)]' info: 2>/dev/null; }
+  hold 6
+  timeout 120 "$VORDIX" --keys window.keys --seed 5 --speed 100000 --step 1 --scale 1 NOSOUND \
+    >out.txt 2>err.txt &
+  GAME=$!
+  sleep 4.5
+  id=$(xdotool search --onlyvisible --name '^vordix$' 2>/dev/null | tail -1)
+  if [ -z "$id" ]; then
+    fail "no game window while the folder was held"
+  else
+    import -window "$id" waiting.png 2>/dev/null
+    [ "$(corner waiting.png)" -gt 100 ] 2>/dev/null ||
+      fail "no note over the picture while the folder was held ($(corner waiting.png) white pixels)"
+    wait "$HOLDER"
+    sleep 1.5
+    import -window "$id" after.png 2>/dev/null
+    [ "$(corner after.png)" -lt 20 ] 2>/dev/null ||
+      fail "the note stayed after the folder was free ($(corner after.png) white pixels)"
+    if [ -n "${VORDIX_SHOT_DIR:-}" ]; then cp waiting.png "$VORDIX_SHOT_DIR/lock-wait-note.png"; fi
+  fi
+  wait "$GAME"
+  STATUS=$?
+  ERR=$(cat err.txt)
+  expect_status 0 "a window game that waited for the folder"
+  [ "$(head -n 1 highscor.dat | tr -d '\r')" = Ace ] || fail "the window game did not save after the wait"
+  stop_desktop
+fi
+
+finish
