@@ -14,7 +14,7 @@ game_packages=(build-essential cmake g++ libsdl2-dev zlib1g-dev)
 # manager, the web build and a browser, the metadata checker, the layout
 # checker.
 test_packages=(clang llvm libclang-rt-14-dev libgtest-dev libgmock-dev googletest
-               libbenchmark-dev libgif-dev xvfb xauth valgrind openbox xdotool x11-utils
+               libbenchmark-dev libgif-dev xvfb xauth valgrind openbox xdotool x11-utils x11-apps
                appstream
                emscripten nodejs python3 chromium clang-format-14)
 case "$what" in

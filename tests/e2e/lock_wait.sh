@@ -1,8 +1,9 @@
 # A game that ends while another program holds the table's folder waits for
 # it, and says so after a moment: headless on its error output, in a window
 # as a note over the picture. When the folder is free it saves as ever.
-source "$(dirname "$0")/lib/harness.sh"
-source "$(dirname "$0")/lib/desktop.sh"
+HERE=$(cd "$(dirname "$0")" && pwd)
+source "$HERE/lib/harness.sh"
+source "$HERE/lib/desktop.sh"
 command -v flock >/dev/null || { echo "lock_wait: SKIPPED: no flock"; exit 77; }
 
 printf 'Enter\nSpace 3000\nwait 60000\ntype Ace\nEnter\nEnter\n' >game.keys
@@ -42,31 +43,33 @@ expect_status 0 "a save while the folder is held a moment"
 
 # In a window: the note shows over the picture while the folder is held and
 # goes when it is free.
-if desktop_available && start_desktop; then
+if desktop_available && command -v xwd >/dev/null && start_desktop; then
   zero_table
   printf 'Enter\nSpace 3000\nwait 60000\ntype Ace\nEnter\nwait 500000\nEsc\n' >window.keys
-  # corner FILE: the white pixels in the bottom right of the picture, where
-  # the window's notes go (at --scale 1 the picture fills the window).
-  corner() { convert "$1" -gravity SouthEast -crop 320x40+0+0 +repage -fill black +opaque white \
-    -format '%[fx:int(mean*w*h+0.5)]' info: 2>/dev/null; }
-  hold 6
+  # corner ID NAME: captures the window as NAME.xwd and counts the pure
+  # white pixels in its bottom fifth, where the window's notes go.
+  corner() {
+    xwd -silent -id "$1" >"$2.xwd" 2>/dev/null && python3 "$HERE/lib/window_pixels.py" white "$2.xwd" 0 0.8 1 0.2
+  }
+  hold 8
   timeout 120 "$VORDIX" --keys window.keys --seed 5 --speed 100000 --step 1 --scale 1 NOSOUND \
     >out.txt 2>err.txt &
   GAME=$!
-  sleep 4.5
-  id=$(xdotool search --onlyvisible --name '^vordix$' 2>/dev/null | tail -1)
+  sleep 4
+  id=$(game_window)
   if [ -z "$id" ]; then
     fail "no game window while the folder was held"
   else
-    import -window "$id" waiting.png 2>/dev/null
-    [ "$(corner waiting.png)" -gt 100 ] 2>/dev/null ||
-      fail "no note over the picture while the folder was held ($(corner waiting.png) white pixels)"
+    white=$(corner "$id" waiting)
+    [ "${white:-0}" -gt 100 ] || fail "no note over the picture while the folder was held (${white:-no} white pixels)"
     wait "$HOLDER"
     sleep 1.5
-    import -window "$id" after.png 2>/dev/null
-    [ "$(corner after.png)" -lt 20 ] 2>/dev/null ||
-      fail "the note stayed after the folder was free ($(corner after.png) white pixels)"
-    if [ -n "${VORDIX_SHOT_DIR:-}" ]; then cp waiting.png "$VORDIX_SHOT_DIR/lock-wait-note.png"; fi
+    white=$(corner "$id" after)
+    [ "${white:-0}" -lt 20 ] || fail "the note stayed after the folder was free (${white} white pixels)"
+    if [ -n "${VORDIX_SHOT_DIR:-}" ]; then
+      python3 "$HERE/lib/window_pixels.py" png waiting.xwd "$VORDIX_SHOT_DIR/lock-wait-note.png"
+      python3 "$HERE/lib/window_pixels.py" png after.xwd "$VORDIX_SHOT_DIR/lock-wait-after.png"
+    fi
   fi
   wait "$GAME"
   STATUS=$?
@@ -74,6 +77,8 @@ if desktop_available && start_desktop; then
   expect_status 0 "a window game that waited for the folder"
   [ "$(head -n 1 highscor.dat | tr -d '\r')" = Ace ] || fail "the window game did not save after the wait"
   stop_desktop
+else
+  echo "lock_wait: the window's note is not tried here (no virtual display)"
 fi
 
 finish
