@@ -116,8 +116,6 @@ TEST(PrintNumber, WritesTheTextAndMovesToTheNextRow) {
 }
 
 }  // namespace
-}  // namespace vordix
-
 // A score written to the table and read again is the same score, over every
 // power of two a single has: NumberText, then the reading of the table's
 // items, gives the text back. Where the nearest single to the text shows
@@ -148,9 +146,11 @@ TEST(NumberText, ReadsBackAsTheSameTextOverEveryExponent) {
   for (const float value : values) {
     if (!std::isfinite(value) || value == 0) continue;
     const std::string text = NumberText(value);
-    const float read = NumberOfItem(text);
+    // The item a table's line gives: the text without its blanks.
+    const std::string item = text.substr(text[0] == ' ', text.size() - 1 - (text[0] == ' '));
+    const float read = NumberOfItem(item);
     ASSERT_EQ(NumberText(read), text) << "the single " << std::bit_cast<std::uint32_t>(value);
-    const float nearest = std::strtof(text.c_str(), nullptr);
+    const float nearest = std::strtof(item.c_str(), nullptr);
     if (read != nearest) {
       ++lopsided;
       EXPECT_NE(NumberText(nearest), text);
@@ -167,3 +167,5 @@ TEST(NumberText, ReadsBackAsTheSameTextOverEveryExponent) {
   EXPECT_EQ(NumberText(NumberOfItem("1.00000006E28")), " 1E+28 ");
   EXPECT_EQ(NumberText(NumberOfItem("1E+28")), " 1E+28 ");
 }
+
+}  // namespace vordix
