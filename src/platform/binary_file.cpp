@@ -20,7 +20,7 @@ bool Platform::OpenBinaryFile(std::string_view name) {
   const std::filesystem::path file = FilePath(name);
   std::string bytes;
   std::string reason;
-  switch (ReadWholeFile(file, {kLargestBinaryFile, "a picture file", false}, bytes, reason)) {
+  switch (ReadWholeFile(file, {kLargestPictureFile, "a picture file", false}, bytes, reason)) {
     case WholeFileResult::kRead: break;
     case WholeFileResult::kTooLarge:
       FatalError("Path/File access error", file.lexically_normal().string() + ": " + reason);

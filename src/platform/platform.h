@@ -106,15 +106,10 @@ class Platform {
   void PlayNotes(std::string_view music);
 
   // ---- Files (relative to directory) -------------------------------------
-  // The largest files the game reads whole: a picture file (a 320x200
-  // picture takes under 100 KB even where nothing compresses, so this leaves
-  // room for ten), and a text file (the high-score table: ten entries take
-  // under 3 KB, names of 255 characters included).
-  static constexpr std::uintmax_t kLargestBinaryFile = 1 << 20;
-  static constexpr std::uintmax_t kLargestTextFile = 1 << 16;
   // Opens an existing file to read bytes; false when there is no such file
   // (nor one that is anything but a file). A file larger than
-  // kLargestBinaryFile ends the program ("Path/File access error").
+  // kLargestPictureFile (whole_file.h) ends the program ("Path/File access
+  // error").
   bool OpenBinaryFile(std::string_view name);
   // The next (up to) n bytes of the binary file.
   std::span<const std::uint8_t> ReadBytes(std::size_t n);
@@ -125,8 +120,8 @@ class Platform {
   std::size_t& BinaryFilePosition() { return binaryPosition_; }
   // Ends the program with "File not found" when the file is missing or is
   // no file (a folder, a pipe, a device), and with "Path/File access error"
-  // when it cannot be read or is larger than kLargestTextFile; the detail
-  // says which and why.
+  // when it cannot be read or is larger than kLargestTableFile
+  // (whole_file.h); the detail says which and why.
   void OpenTextForReading(std::string_view name);
   // The next item; ends the program with "Input past end of file" when none
   // is left.

@@ -32,7 +32,7 @@ void Platform::OpenTextForReading(std::string_view name) {
   const std::filesystem::path file = FilePath(name);
   const std::string shown = file.lexically_normal().string();
   std::string reason;
-  switch (ReadWholeFile(file, {kLargestTextFile, "a high-score table", false}, textData_, reason)) {
+  switch (ReadWholeFile(file, {kLargestTableFile, "a high-score table", false}, textData_, reason)) {
     case WholeFileResult::kRead: break;
     case WholeFileResult::kMissing:
     case WholeFileResult::kNotAFile: FatalError("File not found", shown + ": " + reason);

@@ -9,6 +9,14 @@
 
 namespace vordix {
 
+// The largest files of the game's own: a picture file (a 320x200 picture
+// takes under 100 KB even where nothing compresses, so this leaves room for
+// ten), and the high-score table (ten entries typed in the game take under
+// 3 KB; this leaves room for names of a hundred thousand characters put in
+// by hand).
+constexpr std::uintmax_t kLargestPictureFile = 1 << 20;
+constexpr std::uintmax_t kLargestTableFile = 1 << 20;
+
 // What a file may be.
 struct FileBound {
   std::uintmax_t largest = 0;  // bytes
@@ -29,7 +37,7 @@ enum class WholeFileResult {
 // Reads the file into `bytes`. Anything but kRead sets `reason` to what the
 // player needs to put it right, after the file's name: the system's reason
 // ("Permission denied", "Is a directory"), or the size and the bound ("File
-// too large: 4294967296 bytes, and a high-score table is at most 65536").
+// too large: 4294967296 bytes, and a high-score table is at most 1048576").
 WholeFileResult ReadWholeFile(const std::filesystem::path& path, const FileBound& bound, std::string& bytes,
                               std::string& reason);
 

@@ -41,7 +41,7 @@ table device
 case_of "a table that is a device" 1 "File not found" "$WORK/highscor.dat: a device, not a file" --headless --keys k.txt
 table huge
 case_of "a sparse 4 GB table" 1 "Path/File access error" \
-  "$WORK/highscor.dat: File too large: 4294967296 bytes, and a high-score table is at most 65536" \
+  "$WORK/highscor.dat: File too large: 4294967296 bytes, and a high-score table is at most 1048576" \
   --headless --keys k.txt
 table plain
 
