@@ -10,7 +10,7 @@ if [ "$(id -u)" != 0 ]; then
   exit 77
 fi
 DISK=$(mktemp -d)
-trap 'umount "$DISK" 2>/dev/null; rmdir "$DISK"; rm -rf "$WORK"' EXIT
+at_exit 'umount "$DISK" 2>/dev/null; rmdir "$DISK"'
 if ! mount -t tmpfs -o size=256k,nr_inodes=16,mode=0755 vordix-full-disk "$DISK" 2>mount.err; then
   echo "full_disk: SKIPPED: cannot mount a small disk here: $(cat mount.err)"
   exit 77

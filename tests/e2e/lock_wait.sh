@@ -17,8 +17,9 @@ zero_table() {
 # until it has it.
 hold() {
   rm -f held
-  flock "$WORK" sh -c "touch '$WORK/held'; sleep $1" &
+  flock "$WORK" sh -c "touch '$WORK/held'; exec sleep $1" &
   HOLDER=$!
+  at_exit "kill $HOLDER 2>/dev/null"
   while [ ! -e held ]; do sleep 0.05; done
 }
 
