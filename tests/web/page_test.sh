@@ -2,7 +2,8 @@
 # The web page in the system's Chromium (browser_test.js), driven by
 # playwright-core from npm, installed here with npm ci from the committed
 # lock file; no browser is ever downloaded.
-# Usage: page_test.sh NATIVE_VORDIX WEB_BUILD_DIR BUILD_DATA_DIR TESTS_SOURCE_DIR
+# Usage: page_test.sh NATIVE_VORDIX WEB_BUILD_DIR BUILD_DATA_DIR TESTS_SOURCE_DIR [SCRIPT]
+# (SCRIPT: the test in tests/web/ to run, browser_test.js by default.)
 # Screenshots of the run go to $VORDIX_SHOTS_DIR when it is set.
 # Exit status 77 (skipped) when the WebAssembly build is not there.
 set -eu
@@ -10,6 +11,7 @@ native=$(realpath "$1")
 site=$(realpath -m "$2/site")
 data=$(realpath "$3")
 tests=$(realpath "$4")
+script=${5:-browser_test.js}
 if [ ! -f "$site/vordix-web.js" ]; then
   echo "no site at $site (make web): skipped"
   exit 77
@@ -29,4 +31,4 @@ fi
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 VORDIX_CHROMIUM=$chromium NODE_PATH=$modules/node_modules \
-  node "$tests/web/browser_test.js" "$site" "$native" "$data" "$work" ${VORDIX_SHOTS_DIR:-}
+  node "$tests/web/$script" "$site" "$native" "$data" "$work" ${VORDIX_SHOTS_DIR:-}
