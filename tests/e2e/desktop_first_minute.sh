@@ -10,7 +10,6 @@ source "$HERE/lib/harness.sh"
 source "$HERE/lib/desktop.sh"
 desktop_available || exit 0
 start_desktop || { echo "FAIL: no virtual display could be started" >&2; exit 1; }
-trap 'stop_desktop; rm -rf "$WORK"' EXIT
 
 # shoot NAME: what the display shows, as a PNG in $VORDIX_SHOTS_DIR.
 shoot() {

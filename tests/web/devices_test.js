@@ -11,60 +11,20 @@
 'use strict';
 
 const assert = require('assert');
-const childProcess = require('child_process');
-const fs = require('fs');
-const path = require('path');
-const { chromium } = require('playwright-core');
+const {
+  testArguments, runTest, step, copySite, startServer, launchBrowser, collectErrors, screenOf, passesOf, gameStarted,
+  waitFor: kitWaitFor,
+} = require('./kit');
 
-const [siteDir, , , workDir, shotsDir] = process.argv.slice(2);
-const CHROMIUM = process.env.VORDIX_CHROMIUM || '/usr/bin/chromium';
-const LAUNCH = {
-  executablePath: CHROMIUM,
-  headless: true,
-  args: ['--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
-         '--disable-component-update', '--disable-sync'],
-};
+const { siteDir, workDir, shotsDir } = testArguments();
 // A table any game gets into: ten names at 0 points.
 const OPEN_TABLE = Array.from({ length: 10 }, (_, i) => `Slot ${i + 1}\r\n`).join('') + ' 0 \r\n'.repeat(10);
 
-function step(text) {
-  console.log(`[${process.uptime().toFixed(1)} s] ${text}`);
-}
-
-async function startServer(root) {
-  const server = childProcess.spawn('python3', ['-u', '-m', 'http.server', '0', '--bind', '127.0.0.1', '--directory', root],
-                                    { stdio: ['ignore', 'pipe', 'pipe'] });
-  const port = await new Promise((resolve, reject) => {
-    let seen = '';
-    server.stdout.on('data', (chunk) => {
-      seen += chunk;
-      const found = /port (\d+)/.exec(seen);
-      if (found) resolve(Number(found[1]));
-    });
-    server.on('exit', (code) => reject(new Error(`the web server stopped (${code})`)));
-    setTimeout(() => reject(new Error('the web server did not start')), 10000);
-  });
-  return { server, url: `http://127.0.0.1:${port}/` };
-}
-
 async function shot(page, name) {
-  if (shotsDir) await page.screenshot({ path: path.join(shotsDir, `${name}.png`) });
+  if (shotsDir) await page.screenshot({ path: require('path').join(shotsDir, `${name}.png`) });
 }
+const waitFor = (page, what, test, timeoutMs) => kitWaitFor(page, what, test, timeoutMs, shot);
 
-async function waitFor(page, what, test, timeoutMs) {
-  const end = Date.now() + timeoutMs;
-  for (;;) {
-    if (await test()) return;
-    if (Date.now() > end) {
-      await shot(page, 'failure');
-      throw new Error(`timed out waiting for ${what}`);
-    }
-    await page.waitForTimeout(50);
-  }
-}
-
-const screenOf = (page) => page.evaluate(() => Array.from(window.vordix.screen()));
-const passesOf = (page) => page.evaluate(() => window.vordix.passes());
 function isNameEntry(screen) {
   for (let i = 0; i < 56 * 320; ++i) if (screen[i] !== 0) return false;
   for (let i = 56 * 320; i < 64 * 320; ++i) if (screen[i] === 15) return true;
@@ -135,15 +95,13 @@ async function checkLayout(page, what, touch) {
 async function newPage(browser, viewport, touch) {
   const context = await browser.newContext({ viewport, hasTouch: touch, isMobile: touch, deviceScaleFactor: 1 });
   const page = await context.newPage();
-  const errors = [];
-  page.on('pageerror', (e) => errors.push(e.message));
-  page.errors = errors;
+  page.errors = collectErrors(page);
   return page;
 }
 
 async function started(page, url) {
   await page.goto(url);
-  await page.waitForFunction(() => window.vordix.passes() > 0, null, { timeout: 20000 });
+  await gameStarted(page);
 }
 
 // On a phone held upright: the layout; then a game played into the table
@@ -257,23 +215,17 @@ async function desktop(browser, url) {
 }
 
 async function main() {
-  fs.mkdirSync(workDir, { recursive: true });
-  const root = path.join(workDir, 'site');
-  fs.cpSync(siteDir, root, { recursive: true });
-  fs.writeFileSync(path.join(root, 'highscor.dat'), OPEN_TABLE);
-  const { server, url } = await startServer(root);
-  const browser = await chromium.launch(LAUNCH);
+  const root = copySite(siteDir, workDir, { 'highscor.dat': OPEN_TABLE });
+  const server = await startServer(root);
+  const browser = await launchBrowser();
   try {
-    await phoneName(browser, url);
-    await phoneSideways(browser, url);
-    await desktop(browser, url);
+    await phoneName(browser, server.url);
+    await phoneSideways(browser, server.url);
+    await desktop(browser, server.url);
   } finally {
     await browser.close();
-    server.kill();
+    await server.close();
   }
 }
 
-main().then(() => console.log('devices test: passed'), (error) => {
-  console.error('devices test: FAILED:', error.message);
-  process.exit(1);
-});
+runTest('devices test', main);
