@@ -46,7 +46,7 @@ if(VORDIX_WEB_SOURCES)
   list(JOIN never_waits "," never_waits)
   target_link_options(vordix-web PRIVATE -Oz -sASYNCIFY "-sASYNCIFY_REMOVE=[${never_waits}]"
     -sENVIRONMENT=web "SHELL:--js-library ${web_library}"
-    -sEXPORTED_FUNCTIONS=_main,_vordix_recording
+    -sEXPORTED_FUNCTIONS=_main,_vordix_recording,_vordix_web_code_of
     -sEXPORTED_RUNTIME_METHODS=ccall,UTF8ToString,FS,addRunDependency,removeRunDependency)
   set_target_properties(vordix-web PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${VORDIX_SITE_DIR} LINK_DEPENDS ${web_library})
 endif()
