@@ -56,6 +56,8 @@ TEST_F(SpeakerTest, OpensForAHeardNoteAndClosesWhenItHasPlayed) {
   speaker.Sound(Tone(), warning);
   EXPECT_TRUE(warning.empty()) << warning;
   ASSERT_TRUE(speaker.HasDevice());
+  // The thread names itself once it runs.
+  for (int i = 0; i < 200 && SoundThreads() == 0; ++i) SDL_Delay(10);
   EXPECT_EQ(SoundThreads(), 1);
 
   // Open while the note plays and for the linger after it.
