@@ -57,6 +57,10 @@ std::string LetterPicker::KeyAt(int row, int column) {
 }
 
 std::string LetterPicker::Press(PickerButton button) {
+  if (button == PickerButton::kUp || button == PickerButton::kDown || button == PickerButton::kLeft ||
+      button == PickerButton::kRight) {
+    ++moves_;
+  }
   switch (button) {
     case PickerButton::kUp: row_ = (row_ + kRows - 1) % kRows; break;
     case PickerButton::kDown: row_ = (row_ + 1) % kRows; break;
