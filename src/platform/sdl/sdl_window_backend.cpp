@@ -171,6 +171,18 @@ void SdlWindowBackend::ShowNote(const std::string& text, std::chrono::millisecon
   noteUntil_ = Clock::now() + time;
 }
 
+void SdlWindowBackend::Waiting(Platform& platform, std::string_view note) {
+  if (note.empty()) {
+    noteShown_ = false;
+    video_->SetOverlay(nullptr);
+  } else {
+    ShowNote(std::string(note));
+  }
+  Pump(platform);
+  Present(platform);
+  ResumePasses();
+}
+
 SdlWindowBackend::Clock::duration SdlWindowBackend::HoldWhileAway(Platform& platform) {
   if (controlsAsked_) {
     const Clock::time_point start = Clock::now();

@@ -38,6 +38,9 @@ class SdlWindowBackend : public Backend {
   void BusyWait(Platform& platform, long steps) override;
   void PlayNote(Platform& platform, const Note& note) override;
   float SecondsSinceMidnight(Platform& platform) override;
+  // The note stays over the picture while the game waits; the window keeps
+  // answering meanwhile.
+  void Waiting(Platform& platform, std::string_view note) override;
 
  private:
   using Clock = std::chrono::steady_clock;
