@@ -82,7 +82,6 @@ std::string LetterPicker::Press(PickerButton button) {
 
 void LetterPicker::Draw(Overlay& overlay) const {
   using namespace overlay_colour;
-  overlay.fill(kClear);
   const int height = kGridTop - kTop + kRows * kCellHeight + 2;
   FillOverlay(overlay, kLeft, kTop, kLeft + kWidth, kTop + height, kBox);
   constexpr std::string_view kHelp = "A type  B delete  Start end";

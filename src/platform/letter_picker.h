@@ -33,7 +33,8 @@ class LetterPicker {
   // Counts the moves of the choice: a drawing older than this is stale.
   int moves() const { return moves_; }
 
-  // The grid under the name's box, the choice lit.
+  // The grid under the name's box, the choice lit; the rest of the overlay
+  // is left as it is.
   void Draw(Overlay& overlay) const;
 
  private:
