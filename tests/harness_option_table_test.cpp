@@ -57,7 +57,7 @@ TEST(OptionTable, HelpShowsEveryOptionOnceWithItsDefault) {
       EXPECT_NE(help.find("(default " + entry.defaultText), std::string::npos) << entry.name;
     }
     EXPECT_EQ(FindOption(entry.name), &entry);
-    if (!entry.shortName.empty()) EXPECT_EQ(FindOption(entry.shortName), &entry);
+    if (!entry.shortName.empty()) { EXPECT_EQ(FindOption(entry.shortName), &entry); }
   }
   EXPECT_EQ(FindOption("--nothing"), nullptr);
   // Every help line fits an 80-column terminal.

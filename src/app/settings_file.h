@@ -1,39 +1,21 @@
 // The player's settings that stick from one run to the next: a small text
-// file of `key = value` lines in $XDG_CONFIG_HOME/vordix/settings (see
-// docs/settings.md for every key). It is read at start; the window writes it
+// file of `key = value` lines in $XDG_CONFIG_HOME/vordix/settings, read and
+// written by the table of settings (platform/settings_table.h; every key in
+// docs/settings.md). It is read at start; the window writes it
 // again when the player changes something there (full screen, the window's
 // size, the volume, mute). Options on the command line win for their run
 // and are not written.
 #pragma once
 
-#include <array>
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/settings_table.h"
+
 namespace vordix {
-
-// The game's keys that can be put on other keys, in this order.
-constexpr int kBindableKeys = 6;
-extern const char* const kBindableKeyNames[kBindableKeys];  // "up", ..., "pause"
-
-struct PlayerSettings {
-  int scale = 0;  // window size in steps of 320x240; 0: fit the desktop
-  bool integerScale = false;
-  bool fullscreen = false;
-  int volume = 50;  // 0..100
-  bool mute = false;
-  double speed = 500;        // passes of the main loop per second
-  int keyRepeatDelay = 250;  // milliseconds before a held key repeats
-  int keyRepeatRate = 30;    // repeats a second
-  // The keyboard's keys (by name) that give each game key.
-  std::array<std::vector<std::string>, kBindableKeys> keys = DefaultKeys();
-
-  static std::array<std::vector<std::string>, kBindableKeys> DefaultKeys();
-  bool operator==(const PlayerSettings&) const = default;
-};
 
 // What reading a settings file found.
 struct SettingsRead {
