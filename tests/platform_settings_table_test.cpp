@@ -45,7 +45,7 @@ TEST(SettingsTable, EveryRowIsWholeAndWrittenOnce) {
     EXPECT_FALSE(row.doc.empty()) << row.key;
     const int targets = (row.whole != nullptr) + (row.yesNo != nullptr) + (row.number != nullptr) + (row.gameKey >= 0);
     EXPECT_EQ(targets, 1) << row.key << " must go into exactly one member";
-    if (row.kind == SettingKind::kKeys) EXPECT_TRUE(gameKeys.insert(row.gameKey).second) << row.key;
+    if (row.kind == SettingKind::kKeys) { EXPECT_TRUE(gameKeys.insert(row.gameKey).second) << row.key; }
     if (row.kind == SettingKind::kWhole || row.kind == SettingKind::kNumber) {
       EXPECT_LE(row.low, row.byDefault) << row.key;
       EXPECT_LE(row.byDefault, row.high) << row.key;

@@ -1,13 +1,19 @@
 #include "app/settings_file.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
-#include <fstream>
+#include <cstring>
 #include <system_error>
 
 #include "platform/decimal.h"
+#include "platform/file_save.h"
 #include "platform/window_settings.h"
 
 namespace vordix {
@@ -153,6 +159,9 @@ bool KnownKeyName(std::string_view name, std::string& canonical) {
 
 SettingsRead ParseSettings(std::string_view text) {
   SettingsRead read;
+  // Some editors start a UTF-8 file with a byte-order mark.
+  constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+  if (text.substr(0, kByteOrderMark.size()) == kByteOrderMark) text.remove_prefix(kByteOrderMark.size());
   std::vector<bool> seen(std::size(kSettingRows), false);
   int number = 0;
   while (!text.empty()) {
@@ -241,40 +250,67 @@ std::filesystem::path ThisProcessSettingsPath() {
 }
 
 SettingsRead LoadSettings(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return {};
+  SettingsRead read;
+  const auto unreadable = [&read](const std::string& why) {
+    read.problems.push_back(why + "; the defaults are used, and the file is not written over");
+    read.unreadable = true;
+    return read;
+  };
+  // Not blocking: a pipe given as the file would otherwise wait for a writer.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) {
+    if (errno == ENOENT) return read;
+    return unreadable(std::string("cannot be read: ") + std::strerror(errno));
+  }
+  struct stat file {};
+  if (::fstat(fd, &file) != 0 || !S_ISREG(file.st_mode)) {
+    ::close(fd);
+    return unreadable("not a regular file");
+  }
   // A settings file is small; more than this is not one.
   constexpr std::size_t kLargest = 64 * 1024;
-  std::string text(kLargest + 1, '\0');
-  in.read(text.data(), static_cast<std::streamsize>(text.size()));
-  text.resize(static_cast<std::size_t>(in.gcount()));
-  if (text.size() > kLargest) {
-    SettingsRead read;
-    read.problems.push_back("larger than a settings file can be (64 KB); the defaults are used");
-    return read;
+  std::string text;
+  char block[4096];
+  for (;;) {
+    const ssize_t n = ::read(fd, block, sizeof block);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      const int error = errno;
+      ::close(fd);
+      return unreadable(std::string("cannot be read: ") + std::strerror(error));
+    }
+    if (n == 0) break;
+    text.append(block, static_cast<std::size_t>(n));
+    if (text.size() > kLargest) {
+      ::close(fd);
+      return unreadable("larger than a settings file can be (64 KB)");
+    }
   }
+  ::close(fd);
   return ParseSettings(text);
 }
 
-bool SaveSettings(const std::filesystem::path& path, const PlayerSettings& settings, std::string& error) {
-  namespace fs = std::filesystem;
+bool SaveSettings(const std::filesystem::path& path, const PlayerSettings& settings, std::string& error,
+                  std::string* note) {
   std::error_code code;
-  fs::create_directories(path.parent_path(), code);
-  const fs::path temporary = path.string() + ".new";
-  {
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    out << FormatSettings(settings);
-    out.flush();
-    if (!out) {
-      error = "cannot write " + temporary.string();
-      fs::remove(temporary, code);
+  std::filesystem::create_directories(path.parent_path(), code);
+  struct stat old {};
+  if (::stat(path.c_str(), &old) == 0) {
+    // What the player made read-only, or something that is not a file, is
+    // left as it is (even for a user whom the system would let write it).
+    if (!S_ISREG(old.st_mode)) {
+      error = path.string() + " is not a regular file; it is not written";
+      if (note != nullptr) *note = "Not saved: settings is not a file";
+      return false;
+    }
+    if ((old.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) {
+      error = path.string() + " is read-only; it is not written over";
+      if (note != nullptr) *note = "Not saved: settings file is read-only";
       return false;
     }
   }
-  fs::rename(temporary, path, code);
-  if (code) {
-    error = "cannot replace " + path.string() + ": " + code.message();
-    fs::remove(temporary, code);
+  if (!WriteWholeFile(path, FormatSettings(settings), error)) {
+    if (note != nullptr) *note = "Not saved: settings cannot be written";
     return false;
   }
   return true;

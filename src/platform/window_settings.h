@@ -57,8 +57,13 @@ struct WindowSettings {
   KeyBindings keyBindings = DefaultKeyBindings();
   // Where F12 puts its screenshots; empty: the game's directory.
   std::filesystem::path screenshotFolder;
-  // Called when the player changes one of the choices in the window.
-  std::function<void(const WindowChoices&)> choicesChanged;
+  // Called when the player changes one of the choices in the window; what it
+  // returns, when not empty, is shown in the window as a note (a change that
+  // could not be kept).
+  std::function<std::string(const WindowChoices&)> choicesChanged;
+  // A note the window shows for a moment when it opens (a settings line it
+  // ignored); empty: none.
+  std::string startNote;
 };
 
 }  // namespace vordix

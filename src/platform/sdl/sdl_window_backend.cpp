@@ -31,6 +31,9 @@ constexpr auto kCursorBlink = std::chrono::milliseconds(266);
 constexpr auto kSizeSettles = std::chrono::seconds(1);
 // How long a note of the window stays over the picture.
 constexpr auto kNoteTime = std::chrono::milliseconds(1500);
+// A note of the start (a settings line ignored) stays longer: the title may
+// still be coming up.
+constexpr auto kStartNoteTime = std::chrono::milliseconds(6000);
 // F9 and F10 change the volume by this much.
 constexpr int kVolumeStep = 10;
 // While held, the window wakes this often to look at its events.
@@ -83,6 +86,7 @@ SdlWindowBackend::SdlWindowBackend(const WindowSettings& settings, std::string& 
   trace_.Period(video_->FramePeriod());
   pace_.Resume(Clock::now());
   lastClockRead_ = Clock::now();
+  if (!settings.startNote.empty()) ShowNote(settings.startNote, kStartNoteTime);
 }
 
 bool SdlWindowBackend::Pump(Platform& platform) {
@@ -136,24 +140,27 @@ void SdlWindowBackend::Choose(const SDL_Event& event, WindowRequest request) {
       choices_.volume =
           std::clamp(choices_.volume + (request == WindowRequest::kVolumeUp ? kVolumeStep : -kVolumeStep), 0, 100);
       choices_.mute = false;
-      ShowNote("Volume " + std::to_string(choices_.volume));
+      ShowNote("Volume " + std::to_string(choices_.volume), kNoteTime);
       break;
     case WindowRequest::kMute:
       choices_.mute = !choices_.mute;
-      ShowNote(choices_.mute ? "Sound off (F11)" : "Sound on");
+      ShowNote(choices_.mute ? "Sound off (F11)" : "Sound on", kNoteTime);
       break;
     default: return;
   }
   if (speaker_) speaker_->SetVolume(choices_.mute ? 0 : choices_.volume);
-  if (!(choices_ == before) && choicesChanged_) choicesChanged_(choices_);
+  if (!(choices_ == before) && choicesChanged_) {
+    // A change that cannot be kept says so where the player looks.
+    if (const std::string note = choicesChanged_(choices_); !note.empty()) ShowNote(note, kStartNoteTime);
+  }
 }
 
-void SdlWindowBackend::ShowNote(const std::string& text) {
+void SdlWindowBackend::ShowNote(const std::string& text, Clock::duration shown) {
   auto overlay = std::make_unique<WindowOverlay>();
   DrawNoteOverlay(*overlay, text);
   video_->SetOverlay(overlay->data());
   noteShown_ = true;
-  noteUntil_ = Clock::now() + kNoteTime;
+  noteUntil_ = Clock::now() + shown;
 }
 
 SdlWindowBackend::Clock::duration SdlWindowBackend::HoldWhileAway(Platform& platform) {

@@ -62,8 +62,8 @@ class SdlWindowBackend : public Backend {
   void Screenshot(const Platform& platform);
   // The window's own request: full screen, a new size, the volume.
   void Choose(const SDL_Event& event, WindowRequest request);
-  // A short note over the picture for a moment ("Volume 60").
-  void ShowNote(const std::string& text);
+  // A short note over the picture for the time given ("Volume 60").
+  void ShowNote(const std::string& text, Clock::duration shown);
 
   SdlLibrary library_;
   std::unique_ptr<SdlVideo> video_;
@@ -76,7 +76,7 @@ class SdlWindowBackend : public Backend {
   Clock::time_point lastClockRead_;
   std::filesystem::path screenshotFolder_;
   WindowChoices choices_;
-  std::function<void(const WindowChoices&)> choicesChanged_;
+  std::function<std::string(const WindowChoices&)> choicesChanged_;
   Clock::time_point noteUntil_{};
   bool noteShown_ = false;
   Clock::time_point sizeSettles_{};  // sizes before this are not the player's
