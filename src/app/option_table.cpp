@@ -16,11 +16,19 @@ bool ReadWhole(const std::string& text, long long low, long long high, long long
   return problem == std::errc() && stop == end && !text.empty() && value >= low && value <= high;
 }
 
-auto Positive(std::optional<double> Options::*field) {
-  return [field](Options& o, const std::string& value, std::string& why) {
-    why = "a number above 0";
+// A default as the docs write it: 500, not 500.000000.
+std::string Number(double value) {
+  const double whole = std::floor(value);
+  return whole == value ? std::to_string(static_cast<long long>(whole)) : std::to_string(value);
+}
+
+// A number from `low` (or above 0, when `low` is 0) to `high`.
+auto Ranged(std::optional<double> Options::*field, double low, double high) {
+  return [field, low, high](Options& o, const std::string& value, std::string& why) {
+    why =
+        low > 0 ? "a number from " + Number(low) + " to " + Number(high) : "a number above 0, at most " + Number(high);
     const std::optional<double> read = NearestDouble(value);
-    if (!read || !std::isfinite(*read) || !(*read > 0)) return false;
+    if (!read || !std::isfinite(*read) || !(*read >= low && *read > 0 && *read <= high)) return false;
     o.*field = *read;
     return true;
   };
@@ -64,12 +72,6 @@ bool ReadSeed(Options& o, const std::string& value, std::string& why) {
   return true;
 }
 
-// A default as the docs write it: 500, not 500.000000.
-std::string Number(double value) {
-  const double whole = std::floor(value);
-  return whole == value ? std::to_string(static_cast<long long>(whole)) : std::to_string(value);
-}
-
 std::vector<OptionEntry> MakeTable() {
   return {
       {.name = "--headless",
@@ -109,17 +111,19 @@ std::vector<OptionEntry> MakeTable() {
       {.name = "--speed",
        .valueName = "N",
        .help = {"window: passes of the game per second (default {default})"},
-       .doc = "window: passes per second (a number above 0; default {default})",
+       .doc = "window: passes per second (" + Number(kSlowestPassesPerSecond) + " to " +
+              Number(kFastestPassesPerSecond) + "; default {default})",
        .defaultText = Number(kDefaultPassesPerSecond),
        .settingsKey = "speed",
-       .apply = Positive(&Options::passesPerSecond),
+       .apply = Ranged(&Options::passesPerSecond, kSlowestPassesPerSecond, kFastestPassesPerSecond),
        .missingValueName = "PASSES_PER_SECOND"},
       {.name = "--step",
        .valueName = "NANOSECONDS",
        .help = {"window: length of one step of the game's busy waits", "(default {default}: a banner shows for 1.5 s)"},
-       .doc = "window: one busy-wait step (a number above 0; default {default})",
+       .doc =
+           "window: one busy-wait step (above 0, at most " + Number(kLongestStepNanoseconds) + "; default {default})",
        .defaultText = Number(kDefaultStepNanoseconds),
-       .apply = Positive(&Options::stepNanoseconds)},
+       .apply = Ranged(&Options::stepNanoseconds, 0, kLongestStepNanoseconds)},
       {.name = "--scale",
        .valueName = "N",
        .help = {"window: start at N times the screen's size (1..16)"},
@@ -152,7 +156,6 @@ std::vector<OptionEntry> MakeTable() {
        .help = {"the game's name and version"},
        .doc = "the game's name and version; exit 0",
        .apply = Flag(&Options::version)},
-
   };
 }
 
