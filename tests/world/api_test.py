@@ -198,6 +198,16 @@ try:
     refused("unknown path", 404, "not_found", service.request("GET", "/nothing"))
     check(row_count(service) == rows, "refused requests stored rows: %d -> %d" % (rows, row_count(service)))
 
+    # Too many POSTs from one address (a service of its own, with a low limit).
+    limited = Service(server, os.path.join(work, "limited"), "", ["--workers", "0", "--posts-per-minute", "2"])
+    try:
+        limited.start()
+        answers = [limited.request("POST", "/tokens", {"board": "open"}) for _ in range(3)]
+        check([a[0] for a in answers[:2]] == [201, 201], "the first POSTs were refused")
+        refused("third POST in a minute (limit 2)", 429, "too_many", answers[2])
+    finally:
+        limited.stop()
+
     # A slow client is dropped, and others are served meanwhile.
     slow = socket.create_connection(("127.0.0.1", service.port))
     slow.sendall(b"POST /api/v1/runs HTTP/1.1\r\nHost: x\r\nContent-Length: 1000\r\n\r\n{\"tok")
