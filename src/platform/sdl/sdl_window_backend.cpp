@@ -34,6 +34,9 @@ constexpr auto kSizeSettles = std::chrono::seconds(1);
 constexpr auto kControlsHintTime = std::chrono::seconds(5);
 // How long a note says where a screenshot went.
 constexpr auto kScreenshotNoteTime = std::chrono::seconds(3);
+// A note that a settings line was ignored, or that a change could not be
+// kept, stays longer: the title may still be coming up.
+constexpr auto kSettingsNoteTime = std::chrono::milliseconds(6000);
 // F9 and F10 change the volume by this much.
 constexpr int kVolumeStep = 10;
 // While held, the window wakes this often to look at its events.
@@ -96,7 +99,11 @@ SdlWindowBackend::SdlWindowBackend(const WindowSettings& settings, std::string& 
   trace_.Period(video_->FramePeriod());
   pace_.Resume(Clock::now());
   lastClockRead_ = Clock::now();
-  if (keyboard_) ShowNote("F1: controls", kControlsHintTime);
+  if (!settings.startNote.empty()) {
+    ShowNote(settings.startNote, kSettingsNoteTime);
+  } else if (keyboard_) {
+    ShowNote("F1: controls", kControlsHintTime);
+  }
 }
 
 bool SdlWindowBackend::Pump(Platform& platform) {
@@ -161,21 +168,36 @@ void SdlWindowBackend::Choose(const SDL_Event& event, WindowRequest request) {
     default: return;
   }
   speaker_->SetVolume(choices_.mute ? 0 : choices_.volume);
-  if (!(choices_ == before) && choicesChanged_) choicesChanged_(choices_);
+  if (!(choices_ == before) && choicesChanged_) {
+    // A change that cannot be kept says so where the player looks.
+    if (const std::string note = choicesChanged_(choices_); !note.empty()) ShowNote(note, kSettingsNoteTime);
+  }
 }
 
 void SdlWindowBackend::ShowNote(const std::string& text, std::chrono::milliseconds time) {
-  auto overlay = std::make_unique<WindowOverlay>();
-  DrawNoteOverlay(*overlay, text);
-  video_->SetOverlay(overlay->data());
+  noteText_ = text;
   noteShown_ = true;
   noteUntil_ = Clock::now() + time;
+  RefreshOverlay();
+}
+
+void SdlWindowBackend::RefreshOverlay() {
+  const LetterPicker* picker = input_->Picker();
+  pickerDrawn_ = picker != nullptr ? picker->moves() : -1;
+  if (picker == nullptr && !noteShown_) {
+    video_->SetOverlay(nullptr);
+    return;
+  }
+  auto overlay = std::make_unique<WindowOverlay>();
+  if (picker != nullptr) picker->Draw(*overlay);
+  if (noteShown_) DrawNoteOverlay(*overlay, noteText_);
+  video_->SetOverlay(overlay->data());
 }
 
 void SdlWindowBackend::Waiting(Platform& platform, std::string_view note) {
   if (note.empty()) {
     noteShown_ = false;
-    video_->SetOverlay(nullptr);
+    RefreshOverlay();
   } else {
     ShowNote(std::string(note));
   }
@@ -202,8 +224,8 @@ SdlWindowBackend::Clock::duration SdlWindowBackend::HoldWhileAway(Platform& plat
     SDL_Event event;
     if (SDL_WaitEventTimeout(&event, kHeldWakeMs) != 0) Handle(platform, event);
   }
-  video_->SetOverlay(nullptr);
   noteShown_ = false;
+  RefreshOverlay();
   return Clock::now() - start;
 }
 
@@ -238,7 +260,7 @@ void SdlWindowBackend::ShowControls(Platform& platform) {
       default: Handle(platform, event);
     }
   }
-  video_->SetOverlay(nullptr);
+  RefreshOverlay();
 }
 
 class SdlWindowBackend::Hooks : public PaceHooks {
@@ -272,9 +294,11 @@ class SdlWindowBackend::Hooks : public PaceHooks {
 void SdlWindowBackend::Present(Platform& platform) {
   // Never more often than the display refreshes; with vsync the frame goes
   // out in step with it.
+  const LetterPicker* picker = input_->Picker();
+  if (pickerDrawn_ != (picker != nullptr ? picker->moves() : -1)) RefreshOverlay();
   if (noteShown_ && Clock::now() >= noteUntil_) {
     noteShown_ = false;
-    video_->SetOverlay(nullptr);
+    RefreshOverlay();
   }
   const bool presented = video_->Present(platform);
   speaker_->CloseWhenQuiet();

@@ -9,6 +9,8 @@
 #include <string>
 
 #include "platform/backend.h"
+#include "platform/letter_picker.h"
+#include "platform/overlay.h"
 #include "platform/rgba_picture.h"
 #include "platform/window_settings.h"
 
@@ -38,6 +40,10 @@ class WebBackend : public Backend {
   // Sleeps until `deadline` (game clock), pumping and presenting meanwhile.
   void WaitUntil(Platform& platform, double deadline);
   void ResumePasses();
+  // The pad's letter picker over the game while a line is read and a pad
+  // is there; its presses type into the line.
+  void Pick(Platform& platform);
+  void ShowPicker(bool on);
 
   bool keyboard_;
   double passPeriod_;
@@ -54,6 +60,10 @@ class WebBackend : public Backend {
   bool attached_ = false;
   Platform* platform_ = nullptr;  // the one attached, for the last frame
   RgbaPicture picture_;
+  LetterPicker picker_;
+  bool picking_ = false;
+  int pickerDrawn_ = -1;  // the picker's moves when it was last drawn
+  Overlay overlay_{};
 };
 
 }  // namespace vordix
