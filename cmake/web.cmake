@@ -28,11 +28,14 @@ if(VORDIX_WEB_SOURCES)
   target_link_libraries(vordix-web PRIVATE vordix_app vordix_web)
   # Every wait of the game yields to the browser (emscripten_sleep); the
   # page's side of the backend is a JavaScript library.
+  # The high-score table's lock waits for the browser's storage.
   set(web_library ${PROJECT_SOURCE_DIR}/src/platform/web/web_page.js)
-  target_link_options(vordix-web PRIVATE -sASYNCIFY -sENVIRONMENT=web "SHELL:--js-library ${web_library}"
-    -sEXPORTED_FUNCTIONS=_main,_vordix_recording
+  set(web_store ${PROJECT_SOURCE_DIR}/src/platform/web/web_store.js)
+  target_link_options(vordix-web PRIVATE -sASYNCIFY -sASYNCIFY_IMPORTS=vordix_web_lock_file -sENVIRONMENT=web
+    "SHELL:--js-library ${web_library}" "SHELL:--js-library ${web_store}"
+    -sEXPORTED_FUNCTIONS=_main,_vordix_recording,_vordix_table_fault,_vordix_largest_table,_vordix_largest_key_script
     -sEXPORTED_RUNTIME_METHODS=ccall,UTF8ToString,FS,addRunDependency,removeRunDependency)
-  set_target_properties(vordix-web PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${VORDIX_SITE_DIR} LINK_DEPENDS ${web_library})
+  set_target_properties(vordix-web PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${VORDIX_SITE_DIR} LINK_DEPENDS "${web_library};${web_store}")
 endif()
 
 # The page's own files (src/platform/web/site/) and the game's files.

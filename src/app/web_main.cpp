@@ -13,6 +13,9 @@
 #include "app/options.h"
 #include "app/recording_backend.h"
 #include "app/run.h"
+#include "halloffame/high_score_table.h"
+#include "platform/headless_backend.h"
+#include "platform/platform.h"
 #include "platform/web/web_backend.h"
 #include "platform/web/web_page.h"
 
@@ -53,6 +56,28 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* vordix_recording() {
   if (recording != nullptr) recordingText = FormatKeyScript(recording->script());
   return recordingText.c_str();
 }
+
+// Why the game could not read the high-score table in `folder` ("" when it
+// can): the page checks what the browser's storage holds with the game's own
+// reader before it puts it in the game's folder.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* vordix_table_fault(const char* folder) {
+  using namespace vordix;
+  static std::string fault;
+  fault.clear();
+  Platform platform(std::make_unique<HeadlessBackend>());
+  platform.directory = folder;
+  try {
+    ReadHighScores(platform);
+  } catch (const ProgramEnd& end) {
+    fault = end.message.empty() ? "it cannot be read" : end.message;
+  }
+  return fault.c_str();
+}
+
+// The largest high-score table and key script the game reads, for the page
+// to check before it reads them whole.
+extern "C" EMSCRIPTEN_KEEPALIVE int vordix_largest_table() { return 1 << 16; }
+extern "C" EMSCRIPTEN_KEEPALIVE int vordix_largest_key_script() { return 64 << 20; }
 
 int main(int argc, char** argv) {
   using namespace vordix;

@@ -21,6 +21,7 @@ class WrappedBackend : public Backend {
   void PlayNote(Platform& platform, const Note& note) override { inner_->PlayNote(platform, note); }
   float SecondsSinceMidnight(Platform& platform) override { return inner_->SecondsSinceMidnight(platform); }
   void Flush(Platform& platform) override { inner_->Flush(platform); }
+  FileLock LockFile(const std::filesystem::path& file) override { return inner_->LockFile(file); }
 
   Backend& inner() { return *inner_; }
 

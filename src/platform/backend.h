@@ -3,8 +3,11 @@
 // directly; it goes through Platform.
 #pragma once
 
+#include <filesystem>
 #include <string>
 #include <string_view>
+
+#include "platform/file_lock.h"
 
 namespace vordix {
 
@@ -51,6 +54,11 @@ class Backend {
   // A backend calls it on the platform's backend, wrappers and all, before
   // the game stands still for long.
   virtual void Flush(Platform&) {}
+  // Keeps other copies of the game away from the file while it is read,
+  // changed and written back (see FileLock). A backend whose files are kept
+  // elsewhere (the browser's storage) takes its own lock and brings the
+  // file up to date before it returns.
+  virtual FileLock LockFile(const std::filesystem::path& file) { return FileLock(file); }
 };
 
 }  // namespace vordix

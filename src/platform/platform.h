@@ -133,7 +133,7 @@ class Platform {
   std::filesystem::path FilePath(std::string_view name) const;
   // Keeps other copies of the game from the file until the lock goes, for a
   // read, change and write back that must not be mixed with theirs.
-  FileLock LockFile(std::string_view name) const { return FileLock(FilePath(name)); }
+  FileLock LockFile(std::string_view name) const { return backend_->LockFile(FilePath(name)); }
 
   std::filesystem::path directory{"."};
   // When set, start-up seeds the random generator with this value instead of

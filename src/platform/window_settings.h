@@ -22,6 +22,8 @@ constexpr double kDefaultStepNanoseconds = 3000.0;
 constexpr double kKeyPollsPerSecond = 2500.0;
 // The speaker's loudness, 0..100.
 constexpr int kDefaultVolume = 50;
+// F9 and F10 change the volume by this much (the window and the page).
+constexpr int kVolumeStep = 10;
 
 // The game's keys that can be put on other keys of the keyboard, in this
 // order: up, down, left, right, fire, pause. Each holds the keyboard's keys

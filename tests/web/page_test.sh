@@ -2,7 +2,9 @@
 # The web page in the system's Chromium (browser_test.js), driven by
 # playwright-core from npm, installed here with npm ci from the committed
 # lock file; no browser is ever downloaded.
-# Usage: page_test.sh NATIVE_VORDIX WEB_BUILD_DIR BUILD_DATA_DIR TESTS_SOURCE_DIR
+# Usage: page_test.sh NATIVE_VORDIX WEB_BUILD_DIR BUILD_DATA_DIR TESTS_SOURCE_DIR [TEST]
+# TEST is another test of the page in tests/web/ (run as
+# `node TEST SITE_DIR WORK_DIR [SHOTS_DIR]`); without it, browser_test.js.
 # Screenshots of the run go to $VORDIX_SHOTS_DIR when it is set.
 # Exit status 77 (skipped) when the WebAssembly build is not there.
 set -eu
@@ -28,5 +30,9 @@ fi
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-VORDIX_CHROMIUM=$chromium NODE_PATH=$modules/node_modules \
+export VORDIX_CHROMIUM=$chromium NODE_PATH=$modules/node_modules
+if [ $# -ge 5 ]; then
+  node "$tests/web/$5" "$site" "$work" ${VORDIX_SHOTS_DIR:-}
+else
   node "$tests/web/browser_test.js" "$site" "$native" "$data" "$work" ${VORDIX_SHOTS_DIR:-}
+fi

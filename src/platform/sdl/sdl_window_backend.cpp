@@ -31,8 +31,6 @@ constexpr auto kCursorBlink = std::chrono::milliseconds(266);
 constexpr auto kSizeSettles = std::chrono::seconds(1);
 // How long a note of the window stays over the picture.
 constexpr auto kNoteTime = std::chrono::milliseconds(1500);
-// F9 and F10 change the volume by this much.
-constexpr int kVolumeStep = 10;
 // While held, the window wakes this often to look at its events.
 constexpr int kHeldWakeMs = 100;
 // A line typed by a key script shows one key at a time, as if typed.

@@ -63,9 +63,9 @@ WebBackend::WebBackend(const WindowSettings& settings)
     : keyboard_(settings.keyboard),
       passPeriod_(Capped(1000.0 / settings.passesPerSecond)),
       keyPollPeriod_(1000.0 / kKeyPollsPerSecond),
-      stepMilliseconds_(settings.stepNanoseconds * 1e-6),
-      volume_(std::clamp(settings.volume, 0, 100)) {
+      stepMilliseconds_(settings.stepNanoseconds * 1e-6) {
   nextPass_ = nextFrame_ = lastClockRead_ = lastPump_ = lastPassWake_ = Now();
+  vordix_web_sound(std::clamp(settings.volume, 0, 100), kVolumeStep);
 }
 
 double WebBackend::Now() const { return emscripten_get_now() - hiddenMs_; }
@@ -155,7 +155,7 @@ void WebBackend::BusyWait(Platform& platform, long steps) {
 void WebBackend::PlayNote(Platform& platform, const Note& note) {
   const double start = Now();
   const double toneMs = TicksToMilliseconds(note.toneTicks);
-  if (note.frequency > 0) vordix_web_note(note.frequency, toneMs, volume_);
+  if (note.frequency > 0) vordix_web_note(note.frequency, toneMs);
   WaitUntil(platform, start + Capped(toneMs + TicksToMilliseconds(note.silenceTicks)));
   ResumePasses();
 }
@@ -165,6 +165,13 @@ float WebBackend::SecondsSinceMidnight(Platform& platform) {
   if (now - lastClockRead_ < kClockReadGapMs) WaitUntil(platform, now + kClockReadGapMs);
   lastClockRead_ = Now();
   return LocalSecondsSinceMidnight();
+}
+
+FileLock WebBackend::LockFile(const std::filesystem::path& file) {
+  const bool kept = vordix_web_lock_file(file.c_str()) != 0;
+  ResumePasses();  // the wait for the lock is no time of the game's
+  if (!kept) return FileLock(file);
+  return FileLock([] { vordix_web_unlock_file(); });
 }
 
 }  // namespace vordix

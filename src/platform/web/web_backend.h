@@ -22,6 +22,10 @@ class WebBackend : public Backend {
   void BusyWait(Platform& platform, long steps) override;
   void PlayNote(Platform& platform, const Note& note) override;
   float SecondsSinceMidnight(Platform& platform) override;
+  // The high-score table is kept in the browser's storage, shared by the
+  // site's tabs: its lock is the browser's, and the file is read afresh
+  // from the storage under it.
+  FileLock LockFile(const std::filesystem::path& file) override;
 
  private:
   // The game's own clock in milliseconds: real time less the time the tab
@@ -38,7 +42,6 @@ class WebBackend : public Backend {
   double passPeriod_;
   double keyPollPeriod_;
   double stepMilliseconds_;
-  int volume_;
   double hiddenMs_ = 0;  // time spent hidden, left out of the game's clock
   double nextPass_ = 0;
   double nextFrame_ = 0;

@@ -14,9 +14,20 @@ void vordix_web_present();
 void vordix_web_pump();
 // The next key typed: -1 when none (see web_keys.h for the encoding).
 int vordix_web_take_key();
-// One note as a square wave: frequency in Hz, length in milliseconds.
-void vordix_web_note(int frequency, double toneMs, int volume);
+// The run's volume (0..100: the address's, or the default) and the step of
+// F9 and F10; the page keeps the player's volume and mute from there.
+void vordix_web_sound(int volume, int step);
+// One note as a square wave at the page's volume: frequency in Hz, length in
+// milliseconds.
+void vordix_web_note(int frequency, double toneMs);
 int vordix_web_hidden();
+// Takes the browser's lock on the file across the site's tabs and puts the
+// copy kept in the browser's storage in its place, waiting for both; 0 when
+// the page keeps no such file (the game's own lock then does).
+int vordix_web_lock_file(const char* path);
+// Keeps the file in the browser's storage if it changed, then lets go of
+// the lock; returns at once.
+void vordix_web_unlock_file();
 // The program has ended; `message` is what it said ("" for none).
 void vordix_web_ended(int status, const char* message);
 }

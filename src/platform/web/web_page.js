@@ -1,5 +1,5 @@
 // The browser side of the game in a tab: the canvas, the keyboard, game pads
-// and touch buttons, the speaker, the high-score table kept in the browser,
+// and touch buttons, the speaker, the game's files,
 // and the read-only window.vordix for tests. Linked in with --js-library;
 // the game calls the vordix_web_* functions (web_page.h), the page calls
 // Module.vordixWeb (index.js).
@@ -21,11 +21,11 @@ var LibraryVordixWeb = {
     FADE_S: 0.0015,
     // More sound than this waiting means the page runs behind; it is dropped.
     MOST_QUEUED_S: 0.25,
+    // Where the browser keeps the player's volume and mute (localStorage).
+    VOLUME_KEY: 'vordix.volume',
+    MUTE_KEY: 'vordix.mute',
     FOLDER: '/vordix',
     FILES: ['vordix1.dat', 'vordix2.dat', 'highscor.dat'],
-    TABLE: 'highscor.dat',
-    DATABASE: 'vordix',
-    STORE: 'files',
 
     keys: [],
     screen: 0,
@@ -36,11 +36,12 @@ var LibraryVordixWeb = {
     lastPalette: null,
     audio: null,
     audioEnd: 0,
+    volume: 50,
+    mute: false,
+    volumeStep: 10,
     holds: {},     // key number -> {sources: Set, next: ms}
     padButtons: {}, // pad index -> pressed states of its buttons
     stick: {},     // key number -> held by a stick
-    tableStamp: null,
-    database: null,
 
     init: function() {
       Module['vordixWeb'] = VordixWeb;
@@ -119,7 +120,11 @@ var LibraryVordixWeb = {
       canvas.height = 200;
       canvas.getContext('2d').putImageData(VordixWeb.image(), 0, 0);
       var stamp = new Date().toISOString().replace(/[-:]/g, '').replace('T', '-').slice(0, 15);
-      canvas.toBlob(function(blob) { VordixWeb.download(blob, 'vordix-' + stamp + '.png'); }, 'image/png');
+      var name = 'vordix-' + stamp + '.png';
+      canvas.toBlob(function(blob) {
+        VordixWeb.download(blob, name);
+        VordixWeb.tell('Screenshot downloaded: ' + name);
+      }, 'image/png');
     },
     download: function(blob, name) {
       var link = document.createElement('a');
@@ -154,6 +159,12 @@ var LibraryVordixWeb = {
       if (event.key === 'F12') {
         event.preventDefault();
         if (!event.repeat) VordixWeb.screenshot();
+        return;
+      }
+      var sound = {F9: 'down', F10: 'up', F11: 'mute'}[event.key];
+      if (sound) {
+        event.preventDefault();
+        if (sound !== 'mute' || !event.repeat) VordixWeb.changeSound(sound);
         return;
       }
       if (event.key === 'Enter' && event.altKey) {
@@ -240,8 +251,65 @@ var LibraryVordixWeb = {
       }
       if (VordixWeb.audio.state === 'suspended') VordixWeb.audio.resume();
     },
-    note: function(frequency, toneMs, volume) {
+    // The player's volume and mute as kept by the browser, unless the
+    // address gave the volume for this visit: kept values are checked, and
+    // a value that is none is passed over.
+    startSound: function(volume, step) {
+      VordixWeb.volumeStep = step;
+      VordixWeb.volume = volume;
+      var kept = VordixWeb.kept(VordixWeb.VOLUME_KEY);
+      var level = Number(kept);
+      if (!Module['vordixVolumeGiven'] && kept !== null && Number.isInteger(level) && level >= 0 && level <= 100) {
+        VordixWeb.volume = level;
+      }
+      VordixWeb.mute = VordixWeb.kept(VordixWeb.MUTE_KEY) === 'yes';
+      VordixWeb.soundChanged();
+    },
+    kept: function(key) {
+      try {
+        return localStorage.getItem(key);
+      } catch (e) {
+        return null;
+      }
+    },
+    keep: function(key, value) {
+      try {
+        localStorage.setItem(key, value);
+      } catch (e) {
+        VordixWeb.status('The sound settings cannot be kept in this browser: ' + e.message, true);
+      }
+    },
+    // F9, F10 and F11 (and the page's controls): 'down', 'up', 'mute', or a
+    // volume. A change of volume turns the sound on, as in the window.
+    changeSound: function(change) {
+      if (change === 'mute') {
+        VordixWeb.mute = !VordixWeb.mute;
+        VordixWeb.keep(VordixWeb.MUTE_KEY, VordixWeb.mute ? 'yes' : 'no');
+        VordixWeb.tell(VordixWeb.mute ? 'Sound off (F11)' : 'Sound on');
+      } else {
+        var step = change === 'up' ? VordixWeb.volumeStep : change === 'down' ? -VordixWeb.volumeStep : 0;
+        var level = typeof change === 'number' ? change : VordixWeb.volume + step;
+        VordixWeb.volume = Math.max(0, Math.min(100, Math.round(level)));
+        VordixWeb.keep(VordixWeb.VOLUME_KEY, String(VordixWeb.volume));
+        if (VordixWeb.mute) {
+          VordixWeb.mute = false;
+          VordixWeb.keep(VordixWeb.MUTE_KEY, 'no');
+        }
+        VordixWeb.tell('Volume ' + VordixWeb.volume);
+      }
+      VordixWeb.soundChanged();
+    },
+    soundChanged: function() {
+      if (Module['vordixSoundChanged']) Module['vordixSoundChanged'](VordixWeb.volume, VordixWeb.mute);
+    },
+    // A short note of the page's own ("Volume 60"), shown beside its
+    // controls, clear of the game's picture.
+    tell: function(text) {
+      if (Module['vordixNote']) Module['vordixNote'](text);
+    },
+    note: function(frequency, toneMs) {
       var audio = VordixWeb.audio;
+      var volume = VordixWeb.mute ? 0 : VordixWeb.volume;
       if (!audio || audio.state !== 'running' || volume <= 0) return;
       var now = audio.currentTime;
       var start = VordixWeb.audioEnd > now + VordixWeb.MOST_QUEUED_S ? now : Math.max(now, VordixWeb.audioEnd);
@@ -265,8 +333,9 @@ var LibraryVordixWeb = {
     },
 
     // ---- Files ----------------------------------------------------------------
-    // Before the game starts: its files from the site into its folder, and
-    // the high-score table kept from an earlier visit in its place.
+    // Before the game starts: its files from the site into its folder. The
+    // high-score table kept from earlier visits replaces the site's each time
+    // the game reads it (web_store.js).
     loadFiles: function() {
       addRunDependency('vordix-files');
       FS.mkdir(VordixWeb.FOLDER);
@@ -280,100 +349,40 @@ var LibraryVordixWeb = {
         VordixWeb.FILES.forEach(function(name, i) {
           FS.writeFile(VordixWeb.FOLDER + '/' + name, new Uint8Array(contents[i]));
         });
-        return VordixWeb.readKeptTable().then(function(kept) {
-          if (kept) FS.writeFile(VordixWeb.FOLDER + '/' + VordixWeb.TABLE, kept);
-        }, function(error) {
-          VordixWeb.status('High scores will not be kept in this browser: ' + error, true);
-        });
-      }).then(function() {
-        VordixWeb.tableStamp = VordixWeb.tableState();
         FS.chdir(VordixWeb.FOLDER);
         removeRunDependency('vordix-files');
-      }, function(error) {
+      }).catch(function(error) {
         VordixWeb.status('The game cannot start: ' + error.message, true);
       });
     },
     status: function(text, isError) {
       if (Module['vordixStatus']) Module['vordixStatus'](text, isError);
       else if (isError) err(text);
-    },
-    openDatabase: function() {
-      if (VordixWeb.database) return VordixWeb.database;
-      VordixWeb.database = new Promise(function(resolve, reject) {
-        if (typeof indexedDB === 'undefined') throw 'this browser has no IndexedDB';
-        var request = indexedDB.open(VordixWeb.DATABASE, 1);
-        request.onupgradeneeded = function() { request.result.createObjectStore(VordixWeb.STORE); };
-        request.onsuccess = function() { resolve(request.result); };
-        request.onerror = function() { reject(request.error ? request.error.message : 'it cannot be opened'); };
-      });
-      return VordixWeb.database;
-    },
-    // The table's bytes as kept, or null on a first visit.
-    readKeptTable: function() {
-      return VordixWeb.openDatabase().then(function(db) {
-        return new Promise(function(resolve, reject) {
-          var request = db.transaction(VordixWeb.STORE, 'readonly').objectStore(VordixWeb.STORE).get(VordixWeb.TABLE);
-          request.onsuccess = function() { resolve(request.result ? new Uint8Array(request.result) : null); };
-          request.onerror = function() { reject(request.error ? request.error.message : 'it cannot be read'); };
-        });
-      });
-    },
-    keepTable: function(bytes) {
-      return VordixWeb.openDatabase().then(function(db) {
-        return new Promise(function(resolve, reject) {
-          var transaction = db.transaction(VordixWeb.STORE, 'readwrite');
-          transaction.objectStore(VordixWeb.STORE).put(bytes.buffer, VordixWeb.TABLE);
-          transaction.oncomplete = function() { resolve(); };
-          transaction.onerror = transaction.onabort = function() {
-            reject(transaction.error ? transaction.error.message : 'the write was not completed');
-          };
-        });
-      });
-    },
-    // What tells one save of the table from the next: the game replaces the
-    // whole file at each save.
-    tableState: function() {
-      try {
-        var stat = FS.stat(VordixWeb.FOLDER + '/' + VordixWeb.TABLE);
-        return stat.ino + ':' + stat.mtime.getTime() + ':' + stat.size;
-      } catch (e) {
-        return null;
-      }
-    },
-    syncTable: function() {
-      var state = VordixWeb.tableState();
-      if (state === null || state === VordixWeb.tableStamp) return;
-      VordixWeb.tableStamp = state;
-      var bytes = FS.readFile(VordixWeb.FOLDER + '/' + VordixWeb.TABLE);
-      VordixWeb.keepTable(bytes).then(function() {
-        VordixWeb.status('High scores saved in this browser.', false);
-      }, function(error) {
-        VordixWeb.status('The high scores could not be saved in this browser: ' + error, true);
-      });
     }
   },
 
+  vordix_web_attach__deps: ['$VordixStore'],
   vordix_web_attach: function(screen, palette, polls) {
     VordixWeb.screen = screen;
     VordixWeb.palette = palette;
     VordixWeb.polls = polls;
+    VordixStore.look();
   },
   vordix_web_present: function() { VordixWeb.present(); },
   vordix_web_pump: function() {
     VordixWeb.readPads();
     VordixWeb.repeatHeld(performance.now());
-    VordixWeb.syncTable();
   },
   vordix_web_take_key: function() {
     return VordixWeb.keys.length > 0 ? VordixWeb.keys.shift() : -1;
   },
-  vordix_web_note: function(frequency, toneMs, volume) { VordixWeb.note(frequency, toneMs, volume); },
+  vordix_web_sound: function(volume, step) { VordixWeb.startSound(volume, step); },
+  vordix_web_note: function(frequency, toneMs) { VordixWeb.note(frequency, toneMs); },
   vordix_web_hidden: function() {
     return typeof document !== 'undefined' && document.hidden ? 1 : 0;
   },
   vordix_web_ended: function(status, message) {
     VordixWeb.present();
-    VordixWeb.syncTable();
     VordixWeb.ended = true;
     if (Module['vordixEnded']) Module['vordixEnded'](status, UTF8ToString(message));
   }
