@@ -68,9 +68,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* vordix_table_fault(const char* folde
   platform.directory = folder;
   try {
     ReadHighScores(platform);
-  } catch (const ProgramEnd& end) {
-    fault = end.message.empty() ? "it cannot be read" : end.message;
-  }
+  } catch (const ProgramEnd& end) { fault = end.message.empty() ? "it cannot be read" : end.message; }
   return fault.c_str();
 }
 

@@ -15,9 +15,10 @@ const kit = require('./page_session');
 const [siteDir, workDir, shotsDir] = process.argv.slice(2);
 
 const BAD_KEYS = [
-  ['?keys=..', /cannot be (used|loaded)|"\.\."|\.\.:/],
-  ['?keys=.', /cannot be (used|loaded)|\.:/],
-  ['?keys=', /cannot be (used|loaded)|keys/],
+  ['?keys=..', /names a folder, not a key script: "\.\."/],
+  ['?keys=.', /names a folder, not a key script: "\."/],
+  ['?keys=', /names a folder, not a key script: ""/],
+  ['?keys=runs/', /names a folder, not a key script: "runs\/"/],
   ['?keys=huge.keys', /larger than a key script can be/],
   ['?keys=missing.keys', /missing\.keys cannot be loaded: 404/],
   ['?keys=//192.0.2.1/x.keys', /file of this site/],
@@ -32,8 +33,9 @@ async function badKeys(browser, url) {
       await page.goto(url + address);
       await kit.waitFor(page, `a message for ${address}`, async () => (await kit.statusOf(page)).error, 10000, shotsDir);
       const { text } = await kit.statusOf(page);
-      assert.match(text, message, `the message for ${address}`);
-      assert.notStrictEqual(await page.textContent('#loading'), 'Loading…', `${address}: no "Loading…" left`);
+      assert.match(text, message, `the message for ${address}: ${text}`);
+      const loading = (await page.isVisible('#loading')) && (await page.textContent('#loading')) === 'Loading…';
+      assert.ok(!loading, `${address}: no "Loading…" left`);
       assert.deepStrictEqual(page.errors, [], `${address}: no uncaught error`);
       // The page still answers at once.
       const answer = Date.now();
@@ -93,8 +95,8 @@ async function main() {
   fs.truncateSync(path.join(site.root, 'huge.keys'), 300 << 20);
   const browser = await kit.launchBrowser();
   try {
-    await badKeys(browser, site.url);
     await policy(browser, site.url);
+    await badKeys(browser, site.url);
   } finally {
     await browser.close();
     site.stop();

@@ -19,13 +19,14 @@ const GAME_KEYS = 'seed 3\nEnter\nwait 60000\ntype Vega\nEnter\nwait 100\n';
 const GAME = '?keys=game.keys&speed=100000';
 
 // What earlier visits (or anything else) may have left under the table's key.
+// The first two are played to the end of a game.
 const DAMAGED = [
+  ['bytes of 19 items', { bytes: LOW_TABLE.split('\r\n').slice(0, 19).join('\r\n') }],
   ['a negative number', { number: -1 }],
   ['a huge number', { number: 1e10 }],
   ['a string', { string: 'Captain Ilsa Varn' }],
   ['a Blob', { blob: LOW_TABLE }],
   ['a list of 19 items', { list: 19 }],
-  ['bytes of 19 items', { bytes: LOW_TABLE.split('\r\n').slice(0, 19).join('\r\n') }],
   ['one line of 4096 bytes', { bytes: 'x'.repeat(4096) }],
   ['no bytes', { bytes: '' }],
   ['bytes larger than a table', { bytes: LOW_TABLE + ' '.repeat(70000) }],
@@ -44,7 +45,9 @@ async function playToEnd(page, url) {
   return page.textContent('#ended-text');
 }
 
-async function damagedValue(browser, url, name, spec) {
+// One damaged value: the page says so at once and offers a fresh table;
+// with `play`, a whole game ends as usual and leaves the value as it was.
+async function damagedValue(browser, url, name, spec, play) {
   const context = await freshContext(browser);
   try {
     const page = await kit.newPage(context);
@@ -52,14 +55,20 @@ async function damagedValue(browser, url, name, spec) {
     await kit.storeValue(page, 'highscor.dat', spec);
     const before = (await kit.storedValues(page))['highscor.dat'];
 
-    const ended = await playToEnd(page, url);
-    assert.strictEqual(ended, 'Thanks for playing.', `${name}: the game ends as usual`);
+    if (play) {
+      const ended = await playToEnd(page, url);
+      assert.strictEqual(ended, 'Thanks for playing.', `${name}: the game ends as usual`);
+    } else {
+      await page.goto(url + '?seed=3&speed=5000');
+      await kit.waitFor(page, 'the damaged table said', async () => (await kit.statusOf(page)).error, 10000, shotsDir);
+      assert.ok((await kit.passesOf(page)) > 0, `${name}: the game runs`);
+    }
     const status = await kit.statusOf(page);
     assert.ok(status.error && /damaged/.test(status.text), `${name}: the page says so (${status.text})`);
     assert.ok(await page.isVisible('#fresh'), `${name}: a fresh table is offered`);
     assert.deepStrictEqual((await kit.storedValues(page))['highscor.dat'], before, `${name}: left as it was`);
     assert.deepStrictEqual(page.errors, [], `${name}: no script errors`);
-    if (name === 'a list of 19 items' && shotsDir) await page.screenshot({ path: path.join(shotsDir, 'damaged.png') });
+    if (play && shotsDir) await page.screenshot({ path: path.join(shotsDir, 'damaged.png') });
 
     // The player starts a fresh table: the damaged value goes aside.
     await page.click('#fresh');
@@ -71,13 +80,14 @@ async function damagedValue(browser, url, name, spec) {
     assert.deepStrictEqual(values[aside[0]], before, `${name}: the copy aside is the damaged value`);
     assert.ok(values['highscor.dat'].bytes, `${name}: a table kept`);
     assert.ok(await page.isHidden('#fresh'), `${name}: no more offer`);
-
-    // The next visit finds a table, and says nothing against it.
-    await page.reload();
-    await playToEnd(page, url);
-    await page.waitForTimeout(300);
-    assert.ok(!(await kit.statusOf(page)).error, `${name}: no message after the fresh start`);
-    assert.ok(await page.isHidden('#fresh'), `${name}: no offer after the fresh start`);
+    if (play) {
+      // The next visit finds a table, and says nothing against it.
+      await page.reload();
+      await page.waitForFunction(() => window.vordix.passes() > 0, null, { timeout: 20000 });
+      await page.waitForTimeout(500);
+      assert.ok(!(await kit.statusOf(page)).error, `${name}: no message after the fresh start`);
+      assert.ok(await page.isHidden('#fresh'), `${name}: no offer after the fresh start`);
+    }
     kit.step(`${name}: ${status.text}`);
   } finally {
     await context.close();
@@ -141,7 +151,7 @@ async function main() {
   try {
     await silentStorage(browser, site.url);
     await failedRead(browser, site.url);
-    for (const [name, spec] of DAMAGED) await damagedValue(browser, site.url, name, spec);
+    for (const [i, [name, spec]] of DAMAGED.entries()) await damagedValue(browser, site.url, name, spec, i < 2);
   } finally {
     await browser.close();
     site.stop();

@@ -85,9 +85,13 @@ var LibraryVordixStore = {
         // there already
       }
       FS.writeFile(check + '/' + VordixStore.KEY, bytes);
-      var fault = UTF8ToString(Module['_vordix_table_fault'](check));
-      FS.unlink(check + '/' + VordixStore.KEY);
-      return fault;
+      var stack = stackSave();
+      try {
+        return UTF8ToString(Module['_vordix_table_fault'](allocateUTF8OnStack(check)));
+      } finally {
+        stackRestore(stack);
+        FS.unlink(check + '/' + VordixStore.KEY);
+      }
     },
     fileBytes: function() {
       try {
@@ -143,15 +147,15 @@ var LibraryVordixStore = {
     tell: function(state, reason) {
       if (state === 'damaged') {
         if (VordixStore.damaged !== reason) {
-          VordixStore.status('The high scores kept in this browser are damaged (' + reason +
-                             '): new scores are not kept until you start a fresh table.', true);
+          VordixStore.status('The high scores kept in this browser are damaged; new scores are not kept ' +
+                             'until you start a fresh table (' + reason + ').', true);
         }
         VordixStore.setDamaged(reason);
       } else {
         if (VordixStore.damaged) VordixStore.setDamaged('');
         if (state === 'unreadable') {
-          VordixStore.status('The high scores kept in this browser cannot be read (' + reason +
-                             '): this game\'s score will not be kept there.', true);
+          VordixStore.status('The high scores kept in this browser cannot be read; this game\'s score ' +
+                             'will not be kept there (' + reason + ').', true);
         }
       }
     },

@@ -9,10 +9,17 @@
   var statusLine = document.getElementById('status');
   var loading = document.getElementById('loading');
 
+  // A message that something is wrong takes a line of its own above the
+  // page's buttons (the picture makes room for it); others share the bar.
   function showStatus(text, isError) {
     statusLine.textContent = text;
     statusLine.title = text;
     statusLine.classList.toggle('error', !!isError);
+    var wide = !!isError && text !== '';
+    if (document.body.classList.contains('message') !== wide) {
+      document.body.classList.toggle('message', wide);
+      fit();
+    }
   }
 
   // The address's options as the game's command line: ?seed=S ?speed=N
@@ -76,6 +83,11 @@
   function loadKeys() {
     if (keysName === null) return;
     Module.addRunDependency('vordix-keys');  // removed only when the script is in place
+    var last = keysName.split(/[?#]/)[0].split('/').pop();
+    if (last === '' || last === '.' || last === '..') {
+      keysFailed('?keys= names a folder, not a key script: "' + keysName + '"');
+      return;
+    }
     var url;
     try {
       url = new URL(keysName, location.href);
