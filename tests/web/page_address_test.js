@@ -4,15 +4,16 @@
 // frozen page); and the page's Content-Security-Policy lets the whole game
 // run with no violation.
 //
-//   node page_address_test.js SITE_DIR WORK_DIR [SHOTS_DIR]
+//   node page_address_test.js SITE_DIR VORDIX DATA_DIR WORK_DIR [SHOTS_DIR]
 'use strict';
 
 const assert = require('assert');
 const fs = require('fs');
 const path = require('path');
-const kit = require('./page_session');
+const kit = require('./kit');
 
-const [siteDir, workDir, shotsDir] = process.argv.slice(2);
+const { siteDir, workDir, shotsDir } = kit.testArguments();
+const shot = kit.shooter(shotsDir);
 
 const BAD_KEYS = [
   ['?keys=..', /names a folder, not a key script: "\.\."/],
@@ -28,10 +29,10 @@ async function badKeys(browser, url) {
   const context = await browser.newContext({ viewport: { width: 800, height: 600 } });
   try {
     for (const [address, message] of BAD_KEYS) {
-      const page = await kit.newPage(context);
+      const page = await kit.pageWithErrors(context);
       const start = Date.now();
       await page.goto(url + address);
-      await kit.waitFor(page, `a message for ${address}`, async () => (await kit.statusOf(page)).error, 10000, shotsDir);
+      await kit.waitFor(page, `a message for ${address}`, async () => (await kit.statusOf(page)).error, 10000, shot);
       const { text } = await kit.statusOf(page);
       assert.match(text, message, `the message for ${address}: ${text}`);
       const loading = (await page.isVisible('#loading')) && (await page.textContent('#loading')) === 'Loading…';
@@ -41,7 +42,7 @@ async function badKeys(browser, url) {
       const answer = Date.now();
       await page.evaluate(() => 1);
       assert.ok(Date.now() - answer < 1000, `${address}: the page answers`);
-      if (address === '?keys=huge.keys' && shotsDir) await page.screenshot({ path: path.join(shotsDir, 'keys-too-large.png') });
+      if (address === '?keys=huge.keys') await shot(page, 'keys-too-large');
       kit.step(`${address}: ${text} (${Date.now() - start} ms)`);
       await page.close();
     }
@@ -60,7 +61,7 @@ async function policy(browser, url) {
       document.addEventListener('securitypolicyviolation',
                                 (e) => window.violations.push(`${e.violatedDirective} ${e.blockedURI}`));
     });
-    const page = await kit.newPage(context);
+    const page = await kit.pageWithErrors(context);
     const messages = [];
     page.on('console', (m) => { if (/Content.Security.Policy|Refused to/i.test(m.text())) messages.push(m.text()); });
     await page.goto(url + '?seed=3&speed=5000');
@@ -70,7 +71,7 @@ async function policy(browser, url) {
     await page.waitForFunction(() => window.vordix.passes() > 0, null, { timeout: 20000 });
     await page.keyboard.press('Enter');
     const started = await kit.passesOf(page);
-    await kit.waitFor(page, 'play', async () => (await kit.passesOf(page)) > started + 200, 15000, shotsDir);
+    await kit.waitFor(page, 'play', async () => (await kit.passesOf(page)) > started + 200, 15000, shot);
     await page.keyboard.press('Space');
     await page.keyboard.press('F10');
     await Promise.all([page.waitForEvent('download'), page.keyboard.press('F12')]);
@@ -89,21 +90,19 @@ async function policy(browser, url) {
 }
 
 async function main() {
-  const site = await kit.serveSite(siteDir, workDir);
+  const root = kit.copySite(siteDir, workDir);
+  const site = await kit.startServer(root);
   // A key script file of 300 MB (sparse: it takes no room on the disk).
-  fs.closeSync(fs.openSync(path.join(site.root, 'huge.keys'), 'w'));
-  fs.truncateSync(path.join(site.root, 'huge.keys'), 300 << 20);
+  fs.closeSync(fs.openSync(path.join(root, 'huge.keys'), 'w'));
+  fs.truncateSync(path.join(root, 'huge.keys'), 300 << 20);
   const browser = await kit.launchBrowser();
   try {
     await policy(browser, site.url);
     await badKeys(browser, site.url);
   } finally {
     await browser.close();
-    site.stop();
+    await site.close();
   }
 }
 
-main().then(() => console.log('page address test: passed'), (error) => {
-  console.error('page address test: FAILED:', error.message);
-  process.exit(1);
-});
+kit.runTest('page address test', main);

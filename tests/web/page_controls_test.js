@@ -5,22 +5,18 @@
 // F12 says the picture was downloaded; after Esc ends the program its last
 // picture is dimmed, and Enter starts the game again.
 //
-//   node page_controls_test.js SITE_DIR WORK_DIR [SHOTS_DIR]
+//   node page_controls_test.js SITE_DIR VORDIX DATA_DIR WORK_DIR [SHOTS_DIR]
 'use strict';
 
 const assert = require('assert');
-const path = require('path');
-const kit = require('./page_session');
+const kit = require('./kit');
 
-const [siteDir, workDir, shotsDir] = process.argv.slice(2);
+const { siteDir, workDir, shotsDir } = kit.testArguments();
+const shot = kit.shooter(shotsDir);
 
 // The loudness of a note at a volume, as the page's gain reaches it (the
 // loudest, at volume 100, is 0.25), to three places.
 const at = (volume) => Math.round(0.25 * volume * 10) / 1000;
-
-function shot(page, name) {
-  return shotsDir ? page.screenshot({ path: path.join(shotsDir, `${name}.png`) }) : null;
-}
 
 const controlsOf = (page) => page.evaluate(() => ({
   volume: Number(document.getElementById('volume').value),
@@ -50,7 +46,7 @@ async function startPlay(page, address) {
   await page.waitForFunction(() => window.vordix.passes() > 0, null, { timeout: 20000 });
   await page.keyboard.press('Enter');
   const started = await kit.passesOf(page);
-  await kit.waitFor(page, 'play', async () => (await kit.passesOf(page)) > started + 200, 15000, shotsDir);
+  await kit.waitFor(page, 'play', async () => (await kit.passesOf(page)) > started + 200, 15000, shot);
 }
 
 async function sound(browser, url) {
@@ -65,7 +61,7 @@ async function sound(browser, url) {
         return ramp.call(this, value, time);
       };
     });
-    const page = await kit.newPage(context);
+    const page = await kit.pageWithErrors(context);
     await startPlay(page, url + '?seed=3&speed=5000');
     assert.deepStrictEqual(await controlsOf(page), { volume: 50, mute: false, note: '' }, 'the defaults');
     assert.deepStrictEqual(await fireAndListen(page), [at(50)], 'a note at volume 50');
@@ -101,7 +97,7 @@ async function sound(browser, url) {
     // F12: the picture is downloaded, and the page says so.
     const [download] = await Promise.all([page.waitForEvent('download'), page.keyboard.press('F12')]);
     await kit.waitFor(page, 'the screenshot note', async () => /^Screenshot downloaded: vordix-/.test((await controlsOf(page)).note),
-                      3000, shotsDir);
+                      3000, shot);
     assert.ok((await controlsOf(page)).note.endsWith(download.suggestedFilename()), 'the note names the file');
     await shot(page, 'screenshot-note');
 
@@ -130,11 +126,11 @@ async function sound(browser, url) {
 async function playAgain(browser, url) {
   const context = await browser.newContext({ viewport: { width: 960, height: 700 } });
   try {
-    const page = await kit.newPage(context);
+    const page = await kit.pageWithErrors(context);
     await page.goto(url + '?seed=3&speed=5000');
     await page.waitForFunction(() => window.vordix.passes() > 0, null, { timeout: 20000 });
     await page.keyboard.press('Escape');
-    await kit.waitFor(page, 'the end of the program', () => page.evaluate(() => window.vordix.ended), 5000, shotsDir);
+    await kit.waitFor(page, 'the end of the program', () => page.evaluate(() => window.vordix.ended), 5000, shot);
     assert.ok(await page.isVisible('#again'), 'Play again is offered');
     const filter = await page.evaluate(() => getComputedStyle(document.getElementById('screen')).filter);
     assert.match(filter, /brightness\(0\.\d+\)/, 'the last picture is dimmed');
@@ -155,18 +151,16 @@ async function playAgain(browser, url) {
 }
 
 async function main() {
-  const site = await kit.serveSite(siteDir, workDir);
+  const root = kit.copySite(siteDir, workDir);
+  const site = await kit.startServer(root);
   const browser = await kit.launchBrowser();
   try {
     await sound(browser, site.url);
     await playAgain(browser, site.url);
   } finally {
     await browser.close();
-    site.stop();
+    await site.close();
   }
 }
 
-main().then(() => console.log('page controls test: passed'), (error) => {
-  console.error('page controls test: FAILED:', error.message);
-  process.exit(1);
-});
+kit.runTest('page controls test', main);

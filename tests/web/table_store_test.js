@@ -4,16 +4,17 @@
 // damaged value put aside. A storage that never answers gives a message, not
 // "Loading…" for ever.
 //
-//   node table_store_test.js SITE_DIR WORK_DIR [SHOTS_DIR]
+//   node table_store_test.js SITE_DIR VORDIX DATA_DIR WORK_DIR [SHOTS_DIR]
 'use strict';
 
 const assert = require('assert');
-const path = require('path');
-const kit = require('./page_session');
+const kit = require('./kit');
+const store = require('./stored_table');
 
-const [siteDir, workDir, shotsDir] = process.argv.slice(2);
+const { siteDir, workDir, shotsDir } = kit.testArguments();
+const shot = kit.shooter(shotsDir);
 
-const LOW_TABLE = kit.tableText(Array.from({ length: 10 }, (_, i) => [`Keeper ${i + 1}`, 0]));
+const LOW_TABLE = store.tableText(Array.from({ length: 10 }, (_, i) => [`Keeper ${i + 1}`, 0]));
 // A game left alone until its fuel is gone, a name, the table, the end.
 const GAME_KEYS = 'seed 3\nEnter\nwait 60000\ntype Vega\nEnter\nwait 100\n';
 const GAME = '?keys=game.keys&speed=100000';
@@ -41,7 +42,7 @@ async function freshContext(browser, init) {
 async function playToEnd(page, url) {
   await page.goto(url + GAME);
   await kit.waitFor(page, 'the end of the game', () => page.evaluate(() => window.vordix && window.vordix.ended),
-                    30000, shotsDir);
+                    30000, shot);
   return page.textContent('#ended-text');
 }
 
@@ -50,31 +51,31 @@ async function playToEnd(page, url) {
 async function damagedValue(browser, url, name, spec, play) {
   const context = await freshContext(browser);
   try {
-    const page = await kit.newPage(context);
+    const page = await kit.pageWithErrors(context);
     await page.goto(url + 'blank.html');
-    await kit.storeValue(page, 'highscor.dat', spec);
-    const before = (await kit.storedValues(page))['highscor.dat'];
+    await store.storeValue(page, 'highscor.dat', spec);
+    const before = (await store.storedValues(page))['highscor.dat'];
 
     if (play) {
       const ended = await playToEnd(page, url);
       assert.strictEqual(ended, 'Thanks for playing.', `${name}: the game ends as usual`);
     } else {
       await page.goto(url + '?seed=3&speed=5000');
-      await kit.waitFor(page, 'the damaged table said', async () => (await kit.statusOf(page)).error, 10000, shotsDir);
+      await kit.waitFor(page, 'the damaged table said', async () => (await kit.statusOf(page)).error, 10000, shot);
       assert.ok((await kit.passesOf(page)) > 0, `${name}: the game runs`);
     }
     const status = await kit.statusOf(page);
     assert.ok(status.error && /damaged/.test(status.text), `${name}: the page says so (${status.text})`);
     assert.ok(await page.isVisible('#fresh'), `${name}: a fresh table is offered`);
-    assert.deepStrictEqual((await kit.storedValues(page))['highscor.dat'], before, `${name}: left as it was`);
+    assert.deepStrictEqual((await store.storedValues(page))['highscor.dat'], before, `${name}: left as it was`);
     assert.deepStrictEqual(page.errors, [], `${name}: no script errors`);
-    if (play && shotsDir) await page.screenshot({ path: path.join(shotsDir, 'damaged.png') });
+    if (play) await shot(page, 'table-damaged');
 
     // The player starts a fresh table: the damaged value goes aside.
     await page.click('#fresh');
     await kit.waitFor(page, 'a fresh table', async () => /fresh high-score table is kept/.test((await kit.statusOf(page)).text),
-                      5000, shotsDir);
-    const values = await kit.storedValues(page);
+                      5000, shot);
+    const values = await store.storedValues(page);
     const aside = Object.keys(values).filter((k) => k.startsWith('highscor.dat damaged '));
     assert.strictEqual(aside.length, 1, `${name}: one copy aside (${Object.keys(values)})`);
     assert.deepStrictEqual(values[aside[0]], before, `${name}: the copy aside is the damaged value`);
@@ -99,10 +100,10 @@ async function damagedValue(browser, url, name, spec, play) {
 async function failedRead(browser, url) {
   const context = await freshContext(browser);
   try {
-    const page = await kit.newPage(context);
+    const page = await kit.pageWithErrors(context);
     await page.goto(url + 'blank.html');
-    await kit.storeValue(page, 'highscor.dat', { bytes: LOW_TABLE });
-    const before = (await kit.storedValues(page))['highscor.dat'];
+    await store.storeValue(page, 'highscor.dat', { bytes: LOW_TABLE });
+    const before = (await store.storedValues(page))['highscor.dat'];
     await page.addInitScript(() => {
       const get = IDBObjectStore.prototype.get;
       IDBObjectStore.prototype.get = function(key) {
@@ -116,7 +117,7 @@ async function failedRead(browser, url) {
     await page.waitForTimeout(500);
     const status = await kit.statusOf(page);
     assert.ok(status.error && /not (be )?kept/.test(status.text), `a message: ${status.text}`);
-    assert.deepStrictEqual((await kit.storedValues(page))['highscor.dat'], before, 'the kept table is left as it was');
+    assert.deepStrictEqual((await store.storedValues(page))['highscor.dat'], before, 'the kept table is left as it was');
     assert.deepStrictEqual(page.errors, [], 'no script errors');
     kit.step(`a failed read: ${status.text}`);
   } finally {
@@ -131,13 +132,13 @@ async function silentStorage(browser, url) {
     indexedDB.open = () => ({});
   });
   try {
-    const page = await kit.newPage(context);
+    const page = await kit.pageWithErrors(context);
     await page.goto(url + '?seed=3&speed=5000');
     await page.waitForFunction(() => window.vordix.passes() > 0, null, { timeout: 20000 });
     assert.ok(await page.isHidden('#loading'), 'the game starts');
     await kit.waitFor(page, 'a message', async () => /does not answer/.test((await kit.statusOf(page)).text), 10000,
                       shotsDir);
-    if (shotsDir) await page.screenshot({ path: path.join(shotsDir, 'storage-silent.png') });
+    await shot(page, 'storage-silent');
     assert.deepStrictEqual(page.errors, [], 'no script errors');
     kit.step(`storage that never answers: ${(await kit.statusOf(page)).text}`);
   } finally {
@@ -146,7 +147,8 @@ async function silentStorage(browser, url) {
 }
 
 async function main() {
-  const site = await kit.serveSite(siteDir, workDir, { 'game.keys': GAME_KEYS });
+  const root = kit.copySite(siteDir, workDir, { ...store.BLANK_PAGE, 'game.keys': GAME_KEYS });
+  const site = await kit.startServer(root);
   const browser = await kit.launchBrowser();
   try {
     await silentStorage(browser, site.url);
@@ -154,11 +156,8 @@ async function main() {
     for (const [i, [name, spec]] of DAMAGED.entries()) await damagedValue(browser, site.url, name, spec, i < 2);
   } finally {
     await browser.close();
-    site.stop();
+    await site.close();
   }
 }
 
-main().then(() => console.log('table store test: passed'), (error) => {
-  console.error('table store test: FAILED:', error.message);
-  process.exit(1);
-});
+kit.runTest('table store test', main);
