@@ -18,6 +18,7 @@
 #include "platform/platform.h"
 #include "platform/web/web_backend.h"
 #include "platform/web/web_page.h"
+#include "platform/whole_file.h"
 
 namespace vordix {
 namespace {
@@ -74,8 +75,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* vordix_table_fault(const char* folde
 
 // The largest high-score table and key script the game reads, for the page
 // to check before it reads them whole.
-extern "C" EMSCRIPTEN_KEEPALIVE int vordix_largest_table() { return 1 << 16; }
-extern "C" EMSCRIPTEN_KEEPALIVE int vordix_largest_key_script() { return 64 << 20; }
+extern "C" EMSCRIPTEN_KEEPALIVE int vordix_largest_table() { return static_cast<int>(vordix::kLargestTableFile); }
+extern "C" EMSCRIPTEN_KEEPALIVE int vordix_largest_key_script() { return static_cast<int>(vordix::kLargestKeyScript); }
 
 int main(int argc, char** argv) {
   using namespace vordix;

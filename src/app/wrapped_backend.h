@@ -21,7 +21,10 @@ class WrappedBackend : public Backend {
   void PlayNote(Platform& platform, const Note& note) override { inner_->PlayNote(platform, note); }
   float SecondsSinceMidnight(Platform& platform) override { return inner_->SecondsSinceMidnight(platform); }
   void Flush(Platform& platform) override { inner_->Flush(platform); }
-  FileLock LockFile(const std::filesystem::path& file) override { return inner_->LockFile(file); }
+  void Waiting(Platform& platform, std::string_view note) override { inner_->Waiting(platform, note); }
+  FileLock LockFile(const std::filesystem::path& file, const FileLock::WaitReport& waiting) override {
+    return inner_->LockFile(file, waiting);
+  }
 
   Backend& inner() { return *inner_; }
 

@@ -19,8 +19,12 @@ namespace vordix {
 // before letting go.
 class FileLock {
  public:
+  // Told how long the wait has lasted, in seconds, about ten times a second
+  // while another holds the lock, and once more with -1 when it is over.
+  using WaitReport = std::function<void(double secondsWaited)>;
+
   FileLock() = default;
-  explicit FileLock(const std::filesystem::path& file);
+  explicit FileLock(const std::filesystem::path& file, const WaitReport& waiting = {});
   // A lock kept by other means (the browser's, across its tabs): `release`
   // lets go of it when this one goes.
   explicit FileLock(std::function<void()> release) : release_(std::move(release)) {}

@@ -79,7 +79,8 @@ void WebBackend::Attach(Platform& platform) {
 void WebBackend::Pump(Platform& platform) {
   Attach(platform);
   vordix_web_pump();
-  for (int number = vordix_web_take_key(); number != -1; number = vordix_web_take_key()) {
+  const auto room = [&platform] { return platform.keyBuffer.Size() < KeyBuffer::kCapacity ? 1 : 0; };
+  for (int number = vordix_web_take_key(room()); number != -1; number = vordix_web_take_key(room())) {
     const std::string key = KeyOfQueuedNumber(number);
     if (key.empty()) continue;
     if (keyboard_) {
@@ -141,8 +142,10 @@ std::string WebBackend::PollKey(Platform& platform) {
 
 std::string WebBackend::WaitKey(Platform& platform) {
   if (!keyboard_) WaitUntil(platform, Now() + kScriptedTypingGapMs);
+  if (keyboard_) vordix_web_line(1);
   while (platform.keyBuffer.Empty()) WaitUntil(platform, Now() + kLongestSleepMs);
   std::string key = platform.keyBuffer.Pop();
+  if (keyboard_ && key == keys::kEnter) vordix_web_line(0);
   ResumePasses();
   return key;
 }
@@ -167,10 +170,10 @@ float WebBackend::SecondsSinceMidnight(Platform& platform) {
   return LocalSecondsSinceMidnight();
 }
 
-FileLock WebBackend::LockFile(const std::filesystem::path& file) {
+FileLock WebBackend::LockFile(const std::filesystem::path& file, const FileLock::WaitReport& waiting) {
   const bool kept = vordix_web_lock_file(file.c_str()) != 0;
   ResumePasses();  // the wait for the lock is no time of the game's
-  if (!kept) return FileLock(file);
+  if (!kept) return FileLock(file, waiting);
   return FileLock([] { vordix_web_unlock_file(); });
 }
 

@@ -25,7 +25,7 @@ class WebBackend : public Backend {
   // The high-score table is kept in the browser's storage, shared by the
   // site's tabs: its lock is the browser's, and the file is read afresh
   // from the storage under it.
-  FileLock LockFile(const std::filesystem::path& file) override;
+  FileLock LockFile(const std::filesystem::path& file, const FileLock::WaitReport& waiting) override;
 
  private:
   // The game's own clock in milliseconds: real time less the time the tab
