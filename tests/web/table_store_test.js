@@ -30,7 +30,7 @@ const DAMAGED = [
   ['a list of 19 items', { list: 19 }],
   ['one line of 4096 bytes', { bytes: 'x'.repeat(4096) }],
   ['no bytes', { bytes: '' }],
-  ['bytes larger than a table', { bytes: LOW_TABLE + ' '.repeat(70000) }],
+  ['bytes larger than a table', { bytes: LOW_TABLE + ' '.repeat((1 << 20) + 1) }],
 ];
 
 async function freshContext(browser, init) {

@@ -164,7 +164,6 @@
   muteButton.addEventListener('click', function() { Module.vordixWeb.changeSound('mute'); });
   function showSound(volume, mute) {
     volumeInput.value = volume;
-    muteButton.textContent = mute ? 'Sound off' : 'Sound on';
     muteButton.setAttribute('aria-pressed', mute ? 'true' : 'false');
   }
   function showNote(text) {
