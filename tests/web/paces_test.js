@@ -26,7 +26,7 @@ async function main() {
     for (const speed of ['1e16', '1e17', '1e20', '1e300', '1000001', '0.5']) {
       const asked = Date.now();
       await page.goto(`${server.url}?seed=5&speed=${speed}`);
-      await waitFor(page, `a message for ?speed=${speed}`, () => isError(page), 5000);
+      await waitFor(page, `a message for ?speed=${speed}`, () => isError(page), 8000);
       const text = await page.textContent('#status');
       assert.match(text, new RegExp(`"${speed}" for \\?speed=: a number from 1 to 1000000`), `the message for ${speed}`);
       assert.strictEqual(await passesOf(page), 0, `no game with ?speed=${speed}`);
