@@ -33,7 +33,7 @@ std::string WorldAnswerWords(const WorldAnswer& answer) {
     case Kind::kBelowBoard:
       return "Not on the board: the run was checked and kept, but " + std::to_string(answer.points) +
              " points is below the last place of " + BoardName(answer) + ".";
-    case Kind::kRefused: return "Not on the board: the world table refused the run. " + Said(answer.message);
+    case Kind::kRefused: return "Not on the board. The world table refused the run: " + Said(answer.message);
     case Kind::kPending:
       return "The world table has the run but has not checked it yet; look for it on the board later.";
     case Kind::kError: return "The world table answered with an error: " + Said(answer.message);

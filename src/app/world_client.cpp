@@ -200,7 +200,7 @@ std::optional<std::string> WorldClient::Send(const WorldToken& token, const std:
 }
 
 WorldAnswer WorldClient::Wait(const WorldToken& token, const std::string& run, long long points, double seconds,
-                              const std::function<void()>& between) {
+                              const std::function<void(double seconds)>& between) {
   using Kind = WorldAnswer::Kind;
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
   WorldAnswer answer;
@@ -240,8 +240,11 @@ WorldAnswer WorldClient::Wait(const WorldToken& token, const std::string& run, l
       answer.kind = Kind::kPending;
       return answer;
     }
-    if (between) between();
-    std::this_thread::sleep_for(std::chrono::duration<double>(kPollSeconds));
+    if (between) {
+      between(kPollSeconds);
+    } else {
+      std::this_thread::sleep_for(std::chrono::duration<double>(kPollSeconds));
+    }
   }
 }
 

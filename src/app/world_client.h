@@ -38,9 +38,10 @@ class WorldClient {
   std::optional<std::string> Send(const WorldToken& token, const std::string& name, long long points,
                                   const std::string& recording, WorldFailure& failure);
   // Asks for the run's state every half second until it is checked or
-  // `seconds` have passed; `between` is called while waiting.
+  // `seconds` have passed; `between`, when given, does the waiting between
+  // two asks (a window keeps showing itself meanwhile).
   WorldAnswer Wait(const WorldToken& token, const std::string& run, long long points, double seconds,
-                   const std::function<void()>& between);
+                   const std::function<void(double seconds)>& between);
 
  private:
   std::string server_;

@@ -1,9 +1,11 @@
 #include "app/world_run.h"
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <thread>
 
 #include "app/data_directory.h"
 #include "app/key_script.h"
@@ -41,12 +43,13 @@ std::string OnScreen(std::string_view words) {
   return codes;
 }
 
+// The words on a screen of their own.
 void Say(Platform& platform, std::string_view words) {
-  platform.SetGraphicsMode();
+  platform.ClearScreen();
   platform.SetTextColour(static_cast<float>(BrightestColour(platform)));
   platform.PrintText("World table");
   platform.PrintText("");
-  platform.PrintText(OnScreen(words));
+  PrintWrapped(platform, OnScreen(words));
 }
 
 bool Succeeded(const WorldAnswer& answer) {
@@ -57,7 +60,7 @@ bool Succeeded(const WorldAnswer& answer) {
 
 // Sends a run and waits for its answer; `between` keeps a window alive.
 WorldAnswer SendAndWait(WorldClient& client, const WorldToken& token, const GameResult& result,
-                        const std::function<void()>& between) {
+                        const std::function<void(double)>& between) {
   const auto points = static_cast<long long>(result.points);
   WorldFailure failure;
   const std::optional<std::string> run = client.Send(token, result.name, points, result.recording, failure);
@@ -90,24 +93,36 @@ int RunWorldGame(const Options& given, const WindowMaker& window, std::ostream& 
   const AfterGame send = [&](Platform& platform, const GameResult& result) {
     finished = true;
     bool window = !options.headless;
-    // A poll shows the screen and keeps the window answering its desktop.
-    const auto keepAlive = [&] {
-      if (!window) return;
+    // A busy wait shows the screen and keeps the window answering its
+    // desktop, and takes no key (a replayed session's keys are all used).
+    const double stepSeconds = WindowSettingsOf(options).stepNanoseconds * 1e-9;
+    const auto keepShowing = [&](double seconds) {
+      if (!window) {
+        std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+        return;
+      }
       try {
-        platform.backend().PollKey(platform);
+        platform.backend().BusyWait(platform, static_cast<long>(seconds / stepSeconds));
       } catch (const ProgramEnd&) {
         window = false;  // closed: the answer still goes to the terminal
       }
     };
     if (window) Say(platform, "Sending your run to the world table...");
-    keepAlive();
-    const WorldAnswer answer = SendAndWait(client, *token, result, keepAlive);
+    keepShowing(0.05);
+    const WorldAnswer answer = SendAndWait(client, *token, result, keepShowing);
     const std::string words = WorldAnswerWords(answer);
     out << words << '\n';
     out.flush();
     if (window) {
       Say(platform, words);
-      ShowErrorAndWait(platform, ProgramEnd{0, "", {}});
+      platform.PrintText("");
+      platform.PrintText("Press a key to quit.");
+      platform.keyBuffer.Clear();
+      try {
+        platform.backend().WaitKey(platform);
+      } catch (const ProgramEnd&) {
+        // closed, or a replayed session has no keys left
+      }
     }
     return Succeeded(answer) ? 0 : 1;
   };

@@ -68,7 +68,18 @@ WebBackend::WebBackend(const WindowSettings& settings)
   nextPass_ = nextFrame_ = lastClockRead_ = lastPump_ = lastPassWake_ = Now();
 }
 
-double WebBackend::Now() const { return emscripten_get_now() - hiddenMs_; }
+// The game's clock: real time less the time the tab was hidden, run faster
+// while the page asks for it.
+double WebBackend::Now() const {
+  const double real = emscripten_get_now() - hiddenMs_;
+  const double rate = vordix_web_rate();
+  if (rate != rate_) {
+    clockAtRateChange_ += (real - realAtRateChange_) * rate_;
+    realAtRateChange_ = real;
+    rate_ = rate;
+  }
+  return clockAtRateChange_ + (real - realAtRateChange_) * rate_;
+}
 
 void WebBackend::Attach(Platform& platform) {
   if (attached_) return;
@@ -111,7 +122,7 @@ void WebBackend::WaitUntil(Platform& platform, double deadline) {
       continue;
     }
     const double until = std::min({deadline, nextFrame_, now + kLongestSleepMs});
-    emscripten_sleep(static_cast<unsigned>(std::max(0.0, std::ceil(until - now))));
+    emscripten_sleep(static_cast<unsigned>(std::max(0.0, std::ceil((until - now) / rate_))));
   }
 }
 

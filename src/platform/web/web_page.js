@@ -41,6 +41,11 @@ var LibraryVordixWeb = {
     stick: {},     // key number -> held by a stick
     tableStamp: null,
     database: null,
+    // A watched run (the page's world table): the player's keys are not
+    // taken, the game can be held and run faster.
+    watching: false,
+    held: false,
+    rate: 1,
 
     init: function() {
       Module['vordixWeb'] = VordixWeb;
@@ -150,6 +155,7 @@ var LibraryVordixWeb = {
       return characters.length === 1 ? characters[0].codePointAt(0) : -1;
     },
     onKeyDown: function(event) {
+      if (VordixWeb.watching) return;
       VordixWeb.unlockAudio();
       if (event.key === 'F12') {
         event.preventDefault();
@@ -187,6 +193,7 @@ var LibraryVordixWeb = {
     },
     // The touch buttons: 'up', 'down', 'left', 'right', 'fire', 'pause', 'enter'.
     touch: function(name, down) {
+      if (VordixWeb.watching) return;
       VordixWeb.unlockAudio();
       var E = VordixWeb.EXTENDED;
       var held = {up: E | 0x48, down: E | 0x50, left: E | 0x4B, right: E | 0x4D, fire: 0x20};
@@ -199,7 +206,7 @@ var LibraryVordixWeb = {
     // Game pads with the standard layout: A fires, Start is Enter, Y pauses,
     // the d-pad and the left stick steer.
     readPads: function() {
-      if (typeof navigator === 'undefined' || !navigator.getGamepads) return;
+      if (VordixWeb.watching || typeof navigator === 'undefined' || !navigator.getGamepads) return;
       var E = VordixWeb.EXTENDED;
       var pads = navigator.getGamepads();
       for (var i = 0; i < pads.length; ++i) {
@@ -369,8 +376,9 @@ var LibraryVordixWeb = {
   },
   vordix_web_note: function(frequency, toneMs, volume) { VordixWeb.note(frequency, toneMs, volume); },
   vordix_web_hidden: function() {
-    return typeof document !== 'undefined' && document.hidden ? 1 : 0;
+    return VordixWeb.held || (typeof document !== 'undefined' && document.hidden) ? 1 : 0;
   },
+  vordix_web_rate: function() { return VordixWeb.rate > 0 ? VordixWeb.rate : 1; },
   vordix_web_ended: function(status, message) {
     VordixWeb.present();
     VordixWeb.syncTable();
