@@ -269,7 +269,8 @@ std::optional<std::string> WorldClient::Send(const WorldToken&, const std::strin
   return std::nullopt;
 }
 
-WorldAnswer WorldClient::Wait(const WorldToken&, const std::string&, long long, double, const std::function<void()>&) {
+WorldAnswer WorldClient::Wait(const WorldToken&, const std::string&, long long, double,
+                              const std::function<void(double)>&) {
   return NotBuilt().answer;
 }
 
