@@ -205,9 +205,11 @@ async function watch(browser, url, run, expected) {
   await shot(page, 'world-watch');
   await page.click('#watch .pause');
   // 4x runs the game's clock four times as fast.
+  // Measured in play, after the legend (whose wait has no passes).
+  await waitFor(page, 'play', async () => (await kit.passesOf(page)) > held + 500, 20000);
   const rate = async () => {
     const before = await kit.passesOf(page);
-    await page.waitForTimeout(1000);
+    await page.waitForTimeout(1500);
     return (await kit.passesOf(page)) - before;
   };
   const normal = await rate();
@@ -275,8 +277,13 @@ async function keptForLater(browser, url, state) {
   assert.strictEqual(kept[0].name, 'Bot');
   state.cut = false;
   await page.goto(url + '?nosound');
-  await waitFor(page, 'the kept run sent', async () => /kept in this browser was sent\. On the all-time board/
-      .test(await answerText(page)), 40000);
+  await waitFor(page, 'the kept run sent', async () => {
+    const text = await answerText(page);
+    if (/refused|error/.test(text)) throw new Error(`the kept run: ${text}`);
+    return /kept in this browser was sent\. On the all-time board/.test(text);
+  }, 40000).catch(async (error) => {
+    throw new Error(`${error.message}; the page says: ${await answerText(page)} / ${await page.textContent('#status')}`);
+  });
   step(`the next visit: ${await answerText(page)}`);
   assert.strictEqual(await page.evaluate(() => localStorage.getItem('vordix-world-kept')), '[]', 'nothing kept');
   await waitFor(page, 'the sent run on the board', async () => (await page.$$eval('#world-board tr.mine td.name',
@@ -330,6 +337,9 @@ async function main() {
   const site = await kit.startServer(root, { handle: proxyTo(service.url, state) });
   const browser = await kit.launchBrowser();
   try {
+    const only = process.env.WORLD_TEST_ONLY;
+    if (only === 'kept') return await keptForLater(browser, site.url, state);
+    if (only === 'bad') return await badInputs(browser, site.url);
     const run = await playInThePage(browser, site.url);
     step(`"${NAME}" is on the page's board (run ${run})`);
     await watch(browser, site.url, run, await nativeReplay(service.url, run));

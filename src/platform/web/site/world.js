@@ -107,15 +107,25 @@
     });
   }
 
-  // The words for an answer, from the game itself (the window says the same).
+  // The words for an answer, from the game itself (the window says the
+  // same). Called straight, not through ccall: the game may be in the
+  // middle of a wait, and making the words never waits.
   function words(kind, answer) {
     answer = answer || {};
+    if (!Module.calledRun || !Module._vordix_world_words) return answer.message || kind;
+    var texts = [kind, String(answer.board || ''), String(answer.day || ''), String(answer.message || '')];
+    var pointers = texts.map(function(text) {
+      var size = Module.lengthBytesUTF8(text) + 1;
+      var pointer = Module._malloc(size);
+      Module.stringToUTF8(text, pointer, size);
+      return pointer;
+    });
     var rank = typeof answer.rank === 'number' ? answer.rank : 0;
     var points = typeof answer.points === 'number' ? answer.points : 0;
-    if (!Module.calledRun || !Module._vordix_world_words) return answer.message || kind;
-    return Module.ccall('vordix_world_words', 'string', ['string', 'number', 'number', 'string', 'string', 'string'],
-                        [kind, rank, points, String(answer.board || ''), String(answer.day || ''),
-                         String(answer.message || '')]);
+    var said = Module.UTF8ToString(
+        Module._vordix_world_words(pointers[0], rank, points, pointers[1], pointers[2], pointers[3]));
+    pointers.forEach(function(pointer) { Module._free(pointer); });
+    return said;
   }
 
   // ---- What this browser keeps -------------------------------------------------
