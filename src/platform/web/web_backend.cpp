@@ -105,13 +105,15 @@ void WebBackend::Pump(Platform& platform) {
 void WebBackend::WaitUntil(Platform& platform, double deadline) {
   for (;;) {
     double now = Now();
-    if (now - lastPump_ >= kPumpGapMs) {
+    if (now - lastPump_ >= kPumpGapMs * rate_) {
       Pump(platform);
       lastPump_ = now;
     }
-    if (now >= nextFrame_ - kFrameSlackMs) {
+    // Times of the page (frames, sleeps, lag) are real times; the game's
+    // clock runs rate_ times as fast.
+    if (now >= nextFrame_ - kFrameSlackMs * rate_) {
       vordix_web_present();
-      nextFrame_ = now + kFramePeriodMs;
+      nextFrame_ = now + kFramePeriodMs * rate_;
     }
     if (now >= deadline) return;
     if (vordix_web_hidden() != 0) {
@@ -121,7 +123,7 @@ void WebBackend::WaitUntil(Platform& platform, double deadline) {
       hiddenMs_ += emscripten_get_now() - start;
       continue;
     }
-    const double until = std::min({deadline, nextFrame_, now + kLongestSleepMs});
+    const double until = std::min({deadline, nextFrame_, now + kLongestSleepMs * rate_});
     emscripten_sleep(static_cast<unsigned>(std::max(0.0, std::ceil((until - now) / rate_))));
   }
 }
@@ -130,11 +132,11 @@ void WebBackend::ResumePasses() { nextPass_ = std::max(nextPass_, Now()); }
 
 std::string WebBackend::PollKey(Platform& platform) {
   const double now = Now();
-  if (nextPass_ + kMostLagMs < now) nextPass_ = now;
+  if (nextPass_ + kMostLagMs * rate_ < now) nextPass_ = now;
   if (nextPass_ > now) {
     // Passes that fall due close together run together: the game sleeps at
     // most once every few milliseconds, well within a frame.
-    WaitUntil(platform, std::max(nextPass_, lastPassWake_ + kPassWakeGapMs));
+    WaitUntil(platform, std::max(nextPass_, lastPassWake_ + kPassWakeGapMs * rate_));
     lastPassWake_ = Now();
   } else {
     WaitUntil(platform, now);
