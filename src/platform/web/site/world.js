@@ -527,6 +527,7 @@
       button.addEventListener('mouseup', function() { button.blur(); });
     });
     document.getElementById('stage').appendChild(watchBar);
+    document.getElementById('help').textContent = 'Watching a run of the world table: your keys are not read';
     document.getElementById('touch').hidden = true;
   }
 
