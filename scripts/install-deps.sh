@@ -17,7 +17,7 @@ game_packages=(build-essential cmake g++ libsdl2-dev zlib1g-dev libcurl4-openssl
 # checker; the world hall of fame's service (vordix-server) and the
 # PostgreSQL its tests start.
 test_packages=(clang llvm libclang-rt-14-dev libgtest-dev libgmock-dev googletest
-               libbenchmark-dev libgif-dev xvfb xauth valgrind openbox xdotool x11-utils
+               libbenchmark-dev libgif-dev xvfb xauth valgrind openbox xdotool x11-utils x11-apps
                appstream
                emscripten nodejs python3 chromium clang-format-14
                postgresql-15)

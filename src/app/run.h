@@ -27,11 +27,12 @@ WindowSettings WindowSettingsOf(const Options& options);
 // script played into it, the recording (--record) and the sound log (when
 // `soundLog` is given) around it, the same way whichever it is. `recorder`
 // is set to the recording when there is one. On failure returns nothing with
-// a one-line error.
-// With `record` the session is recorded (in memory) even without --record.
+// a one-line error. `soundLogError`, when given, takes the system's error
+// number of a line of the sound log that could not be written. With `record`
+// the session is recorded (in memory) even without --record.
 std::unique_ptr<Backend> MakeRunBackend(const Options& options, const KeyScript& script, const WindowMaker& window,
                                         std::ostream* soundLog, RecordingBackend** recorder, std::string& error,
-                                        bool record = false);
+                                        int* soundLogError = nullptr, bool record = false);
 
 // What one game from a blank table (--blank-table, --world) left behind:
 // rank 1 of the table it wrote, the name in UTF-8, and the whole session as

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <thread>
@@ -29,8 +30,10 @@ constexpr auto kCursorBlink = std::chrono::milliseconds(266);
 // Sizes the window takes this soon after it opens or changes to or from
 // full screen are the desktop's doing, not the player's.
 constexpr auto kSizeSettles = std::chrono::seconds(1);
-// How long a note of the window stays over the picture.
-constexpr auto kNoteTime = std::chrono::milliseconds(1500);
+// How long the window's first note, that F1 shows the controls, stays.
+constexpr auto kControlsHintTime = std::chrono::seconds(5);
+// How long a note says where a screenshot went.
+constexpr auto kScreenshotNoteTime = std::chrono::seconds(3);
 // F9 and F10 change the volume by this much.
 constexpr int kVolumeStep = 10;
 // While held, the window wakes this often to look at its events.
@@ -58,6 +61,15 @@ float LocalSecondsSinceMidnight() {
   return static_cast<float>(std::round(ticks / 18.2 * 100.0) / 100.0);
 }
 
+// A folder as a note shows it: the home folder as "~".
+std::string ShortFolder(const std::filesystem::path& folder) {
+  const char* home = std::getenv("HOME");
+  const std::string text = folder.string();
+  if (home == nullptr || *home == '\0') return text;
+  const std::string start = std::string(home) + "/";
+  return text.rfind(start, 0) == 0 ? "~/" + text.substr(start.size()) : text;
+}
+
 }  // namespace
 
 SdlLibrary::SdlLibrary() { SDL_Init(0); }
@@ -83,6 +95,7 @@ SdlWindowBackend::SdlWindowBackend(const WindowSettings& settings, std::string& 
   trace_.Period(video_->FramePeriod());
   pace_.Resume(Clock::now());
   lastClockRead_ = Clock::now();
+  if (keyboard_) ShowNote("F1: controls", kControlsHintTime);
 }
 
 bool SdlWindowBackend::Pump(Platform& platform) {
@@ -104,7 +117,9 @@ void SdlWindowBackend::Handle(Platform& platform, const SDL_Event& event) {
       video_->Redraw();
       Choose(event, WindowRequest::kResized);
       break;
-    case WindowRequest::kScreenshot: Screenshot(platform); break;
+    case WindowRequest::kScreenshot:
+    case WindowRequest::kScreenshotAsSeen: Screenshot(platform, request == WindowRequest::kScreenshotAsSeen); break;
+    case WindowRequest::kControls: controlsAsked_ = true; break;
     case WindowRequest::kRedraw:
       video_->Redraw();
       pace_.SetFramePeriod(ToDuration(video_->FramePeriod()));
@@ -148,15 +163,32 @@ void SdlWindowBackend::Choose(const SDL_Event& event, WindowRequest request) {
   if (!(choices_ == before) && choicesChanged_) choicesChanged_(choices_);
 }
 
-void SdlWindowBackend::ShowNote(const std::string& text) {
+void SdlWindowBackend::ShowNote(const std::string& text, std::chrono::milliseconds time) {
   auto overlay = std::make_unique<WindowOverlay>();
   DrawNoteOverlay(*overlay, text);
   video_->SetOverlay(overlay->data());
   noteShown_ = true;
-  noteUntil_ = Clock::now() + kNoteTime;
+  noteUntil_ = Clock::now() + time;
+}
+
+void SdlWindowBackend::Waiting(Platform& platform, std::string_view note) {
+  if (note.empty()) {
+    noteShown_ = false;
+    video_->SetOverlay(nullptr);
+  } else {
+    ShowNote(std::string(note));
+  }
+  Pump(platform);
+  Present(platform);
+  ResumePasses();
 }
 
 SdlWindowBackend::Clock::duration SdlWindowBackend::HoldWhileAway(Platform& platform) {
+  if (controlsAsked_) {
+    const Clock::time_point start = Clock::now();
+    ShowControls(platform);
+    return Clock::now() - start + HoldWhileAway(platform);
+  }
   if (!input_->Away()) return {};
   const Clock::time_point start = Clock::now();
   // What was played so far is on disk while the player is away.
@@ -172,6 +204,40 @@ SdlWindowBackend::Clock::duration SdlWindowBackend::HoldWhileAway(Platform& plat
   video_->SetOverlay(nullptr);
   noteShown_ = false;
   return Clock::now() - start;
+}
+
+void SdlWindowBackend::ShowControls(Platform& platform) {
+  controlsAsked_ = false;
+  platform.backend().Flush(platform);
+  auto overlay = std::make_unique<WindowOverlay>();
+  DrawControlsOverlay(*overlay);
+  video_->SetOverlay(overlay->data());
+  noteShown_ = false;
+  // The card's keys are its own: none of them reaches the game.
+  for (bool open = true; open;) {
+    video_->Present(platform);
+    SDL_Event event;
+    if (SDL_WaitEventTimeout(&event, kHeldWakeMs) == 0) continue;
+    switch (event.type) {
+      case SDL_KEYDOWN:
+        switch (event.key.keysym.sym) {
+          case SDLK_F1:
+          case SDLK_ESCAPE:
+          case SDLK_RETURN:
+          case SDLK_KP_ENTER: open = (event.key.keysym.mod & KMOD_ALT) != 0 || event.key.repeat != 0; break;
+          default: break;
+        }
+        break;
+      case SDL_KEYUP:
+      case SDL_TEXTINPUT:
+      case SDL_TEXTEDITING:
+      case SDL_CONTROLLERBUTTONDOWN:
+      case SDL_CONTROLLERBUTTONUP:
+      case SDL_CONTROLLERAXISMOTION: break;
+      default: Handle(platform, event);
+    }
+  }
+  video_->SetOverlay(nullptr);
 }
 
 class SdlWindowBackend::Hooks : public PaceHooks {
@@ -281,7 +347,7 @@ float SdlWindowBackend::SecondsSinceMidnight(Platform& platform) {
   return LocalSecondsSinceMidnight();
 }
 
-void SdlWindowBackend::Screenshot(const Platform& platform) {
+void SdlWindowBackend::Screenshot(const Platform& platform, bool asSeen) {
   namespace fs = std::filesystem;
   const fs::path folder = screenshotFolder_.empty() ? platform.directory : screenshotFolder_;
   std::error_code error;
@@ -294,10 +360,16 @@ void SdlWindowBackend::Screenshot(const Platform& platform) {
     file = folder / (file.stem().string().substr(0, 26) + "-" + std::to_string(number) + ".png");
   }
   std::string failure;
-  if (WriteScreenPng(file.string(), platform.screen, platform.palette, failure)) {
+  const PictureRect shown = video_->Shown();
+  const bool written = asSeen ? WriteScaledScreenPng(file.string(), platform.screen, platform.palette, shown.width,
+                                                     shown.height, failure)
+                              : WriteScreenPng(file.string(), platform.screen, platform.palette, failure);
+  if (written) {
     std::fprintf(stderr, "vordix: screenshot %s\n", file.c_str());
+    ShowNote("Saved " + file.filename().string() + "\nin " + ShortFolder(file.parent_path()), kScreenshotNoteTime);
   } else {
     std::fprintf(stderr, "vordix: no screenshot: %s\n", failure.c_str());
+    ShowNote("No screenshot:\n" + failure, kScreenshotNoteTime);
   }
 }
 

@@ -90,7 +90,8 @@ void WebBackend::Attach(Platform& platform) {
 void WebBackend::Pump(Platform& platform) {
   Attach(platform);
   vordix_web_pump();
-  for (int number = vordix_web_take_key(); number != -1; number = vordix_web_take_key()) {
+  const auto room = [&platform] { return platform.keyBuffer.Size() < KeyBuffer::kCapacity ? 1 : 0; };
+  for (int number = vordix_web_take_key(room()); number != -1; number = vordix_web_take_key(room())) {
     const std::string key = KeyOfQueuedNumber(number);
     if (key.empty()) continue;
     if (keyboard_) {
@@ -154,8 +155,10 @@ std::string WebBackend::PollKey(Platform& platform) {
 
 std::string WebBackend::WaitKey(Platform& platform) {
   if (!keyboard_) WaitUntil(platform, Now() + kScriptedTypingGapMs);
+  if (keyboard_) vordix_web_line(1);
   while (platform.keyBuffer.Empty()) WaitUntil(platform, Now() + kLongestSleepMs);
   std::string key = platform.keyBuffer.Pop();
+  if (keyboard_ && key == keys::kEnter) vordix_web_line(0);
   ResumePasses();
   return key;
 }

@@ -15,3 +15,7 @@ constexpr int kExtendedKey = 0x10000000;
 std::string KeyOfQueuedNumber(int number);
 
 }  // namespace vordix
+
+// For the page's name field: the PC's character code of a Unicode character,
+// or -1 when the PC's keyboard cannot type it.
+extern "C" int vordix_web_code_of(int character);

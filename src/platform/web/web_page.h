@@ -10,10 +10,18 @@ extern "C" {
 void vordix_web_attach(const std::uint8_t* screen, const std::uint8_t* palette, const double* polls);
 // Draws the screen on the canvas when it changed since the last frame.
 void vordix_web_present();
+// Shows 320x200 ARGB pixels over the game's picture (the letter picker), or
+// nothing (null).
+void vordix_web_overlay(const std::uint32_t* pixels);
 // Reads the game pads, repeats held directions, keeps the saved table.
 void vordix_web_pump();
-// The next key typed: -1 when none (see web_keys.h for the encoding).
-int vordix_web_take_key();
+// The next key typed: -1 when none (see web_keys.h for the encoding). With
+// `room` 0 (the key buffer is full) text from the page's name field waits
+// in the page rather than being dropped.
+int vordix_web_take_key(int room);
+// A line is being read (1) or has ended with Enter (0): the page offers its
+// name field.
+void vordix_web_line(int reading);
 // One note as a square wave: frequency in Hz, length in milliseconds.
 void vordix_web_note(int frequency, double toneMs, int volume);
 // 1 while the tab is hidden or the page holds the game: its clock stops.

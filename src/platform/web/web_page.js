@@ -10,6 +10,9 @@ var LibraryVordixWeb = {
     // Key numbers: a Unicode character, or one of these with a code.
     CONTROL: 0x20000000,
     EXTENDED: 0x10000000,
+    // Marks a key of the name field's text: it waits in the page while the
+    // game's key buffer is full instead of being dropped (never passed on).
+    TEXT: 0x40000000,
     // Game pad sticks count as pushed beyond the first, released below the
     // second (of full travel); held directions repeat like a keyboard's keys.
     STICK_PRESS: 16000 / 32767,
@@ -46,6 +49,7 @@ var LibraryVordixWeb = {
     watching: false,
     held: false,
     rate: 1,
+    reading: false,  // the game reads a line (a name)
 
     init: function() {
       Module['vordixWeb'] = VordixWeb;
@@ -117,6 +121,22 @@ var LibraryVordixWeb = {
       if (!canvas || !VordixWeb.screen || VordixWeb.sameAsLast()) return;
       canvas.getContext('2d').putImageData(VordixWeb.image(), 0, 0);
     },
+    // What the page shows over the game's picture (the pad's letter
+    // picker): 320x200 ARGB pixels, or none.
+    overlay: function(pixels) {
+      var layer = typeof document !== 'undefined' && document.getElementById('overlay');
+      if (!layer) return;
+      layer.hidden = !pixels;
+      if (!pixels) return;
+      var image = new ImageData(320, 200);
+      var rgba = new Uint32Array(image.data.buffer);
+      for (var p = 0; p < 64000; ++p) {
+        var argb = HEAPU32[(pixels >> 2) + p];
+        // ARGB to the little-endian RGBA of ImageData.
+        rgba[p] = ((argb & 0xFF000000) | ((argb & 0xFF) << 16) | (argb & 0xFF00) | ((argb >> 16) & 0xFF)) >>> 0;
+      }
+      layer.getContext('2d').putImageData(image, 0, 0);
+    },
     // The screen as a 320x200 PNG download.
     screenshot: function() {
       var canvas = document.createElement('canvas');
@@ -157,6 +177,10 @@ var LibraryVordixWeb = {
     onKeyDown: function(event) {
       if (VordixWeb.watching) return;
       VordixWeb.unlockAudio();
+      // While a line is read, the page's name field takes what is typed
+      // (index.js): dead keys, input methods and phone keyboards compose
+      // there.
+      if (Module['vordixTyping'] && Module['vordixTyping'](event)) return;
       if (event.key === 'F12') {
         event.preventDefault();
         if (!event.repeat) VordixWeb.screenshot();
@@ -172,6 +196,13 @@ var LibraryVordixWeb = {
       event.preventDefault();
       VordixWeb.keys.push(number);
     },
+    // Keys typed through the page's name field (a line being read).
+    typeText: function(numbers) {
+      numbers.forEach(function(number) { VordixWeb.keys.push(number | VordixWeb.TEXT); });
+    },
+    // The PC's code of a Unicode character, -1 when it has none (the game's
+    // own table, platform/code_page).
+    codeOf: function(character) { return Module['_vordix_web_code_of'](character); },
     // A button of the page or a pad held down: the key now, then repeated
     // while any of its sources holds it.
     hold: function(number, source, down, repeats) {
@@ -366,17 +397,33 @@ var LibraryVordixWeb = {
     VordixWeb.polls = polls;
   },
   vordix_web_present: function() { VordixWeb.present(); },
+  vordix_web_overlay: function(pixels) { VordixWeb.overlay(pixels); },
   vordix_web_pump: function() {
     VordixWeb.readPads();
     VordixWeb.repeatHeld(performance.now());
     VordixWeb.syncTable();
   },
-  vordix_web_take_key: function() {
-    return VordixWeb.keys.length > 0 ? VordixWeb.keys.shift() : -1;
+  vordix_web_take_key: function(room) {
+    if (VordixWeb.keys.length === 0) return -1;
+    var number = VordixWeb.keys[0];
+    if (number & VordixWeb.TEXT) {
+      if (!room) return -1;
+      number &= ~VordixWeb.TEXT;
+    }
+    VordixWeb.keys.shift();
+    return number;
+  },
+  vordix_web_line: function(reading) {
+    if (VordixWeb.reading === !!reading) return;
+    VordixWeb.reading = !!reading;
+    if (Module['vordixLine']) Module['vordixLine'](VordixWeb.reading);
   },
   vordix_web_note: function(frequency, toneMs, volume) { VordixWeb.note(frequency, toneMs, volume); },
+  // The game's clock stands still while the tab is hidden or the page holds
+  // the game (its controls card is open).
   vordix_web_hidden: function() {
-    return VordixWeb.held || (typeof document !== 'undefined' && document.hidden) ? 1 : 0;
+    if (typeof document === 'undefined') return VordixWeb.held ? 1 : 0;
+    return VordixWeb.held || document.hidden || (Module['vordixHeld'] && Module['vordixHeld']()) ? 1 : 0;
   },
   vordix_web_rate: function() { return VordixWeb.rate > 0 ? VordixWeb.rate : 1; },
   vordix_web_ended: function(status, message) {
