@@ -460,6 +460,9 @@
     }
     Module.vordixWatching = true;
     if (Module.vordixWeb) Module.vordixWeb.watching = true;
+    // The run types its own name: no field for the player's.
+    Module.vordixLine = function() {};
+    Module.vordixTyping = function() { return false; };
     Module.addRunDependency('vordix-world');
     var id = encodeURIComponent(replayId);
     Promise.all([call('runs/' + id), fetchRecording(id)]).then(function(both) {
