@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/options.h"
+#include "app/parse_options.h"
 #include "app/run.h"
 #include "app/world_answer.h"
 #include "halloffame/high_score_table.h"

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "app/key_script.h"
-#include "app/options.h"
+#include "app/parse_options.h"
 #include "app/recording_backend.h"
 #include "app/run.h"
 #include "app/world_answer.h"
