@@ -156,11 +156,42 @@ std::string WebBackend::PollKey(Platform& platform) {
 std::string WebBackend::WaitKey(Platform& platform) {
   if (!keyboard_) WaitUntil(platform, Now() + kScriptedTypingGapMs);
   if (keyboard_) vordix_web_line(1);
-  while (platform.keyBuffer.Empty()) WaitUntil(platform, Now() + kLongestSleepMs);
+  while (platform.keyBuffer.Empty()) {
+    if (keyboard_) Pick(platform);
+    WaitUntil(platform, Now() + kLongestSleepMs);
+  }
   std::string key = platform.keyBuffer.Pop();
-  if (keyboard_ && key == keys::kEnter) vordix_web_line(0);
+  if (keyboard_ && key == keys::kEnter) {
+    vordix_web_line(0);
+    ShowPicker(false);
+  }
   ResumePasses();
   return key;
+}
+
+void WebBackend::Pick(Platform& platform) {
+  ShowPicker(vordix_web_pad_seen() != 0);
+  if (!picking_) return;
+  for (int pick = vordix_web_take_pick(); pick != -1; pick = vordix_web_take_pick()) {
+    if (pick > static_cast<int>(PickerButton::kStart)) continue;
+    const std::string key = picker_.Press(static_cast<PickerButton>(pick));
+    if (!key.empty()) platform.keyBuffer.Push(key);
+  }
+  ShowPicker(true);
+}
+
+void WebBackend::ShowPicker(bool on) {
+  if (!on) {
+    if (picking_) vordix_web_overlay(nullptr);
+    picking_ = false;
+    return;
+  }
+  if (picking_ && pickerDrawn_ == picker_.moves()) return;
+  picking_ = true;
+  pickerDrawn_ = picker_.moves();
+  overlay_.fill(overlay_colour::kClear);
+  picker_.Draw(overlay_);
+  vordix_web_overlay(overlay_.data());
 }
 
 void WebBackend::BusyWait(Platform& platform, long steps) {

@@ -9,6 +9,8 @@
 #include <string>
 
 #include "platform/backend.h"
+#include "platform/letter_picker.h"
+#include "platform/overlay.h"
 #include "platform/window_settings.h"
 
 namespace vordix {
@@ -33,6 +35,10 @@ class WebBackend : public Backend {
   // Sleeps until `deadline` (game clock), pumping and presenting meanwhile.
   void WaitUntil(Platform& platform, double deadline);
   void ResumePasses();
+  // The pad's letter picker over the game while a line is read and a pad
+  // is there; its presses type into the line.
+  void Pick(Platform& platform);
+  void ShowPicker(bool on);
 
   bool keyboard_;
   double passPeriod_;
@@ -51,6 +57,10 @@ class WebBackend : public Backend {
   double lastPassWake_ = 0;
   double polls_ = 0;  // read by the page's test hook
   bool attached_ = false;
+  LetterPicker picker_;
+  bool picking_ = false;
+  int pickerDrawn_ = -1;  // the picker's moves when it was last drawn
+  Overlay overlay_{};
 };
 
 }  // namespace vordix

@@ -19,6 +19,11 @@ void vordix_web_pump();
 // `room` 0 (the key buffer is full) text from the page's name field waits
 // in the page rather than being dropped.
 int vordix_web_take_key(int room);
+// Whether a game pad of the standard layout is there; while a line is read,
+// its presses for the letter picker (PickerButton order: up, down, left,
+// right, A, B, Start; -1 when none waits).
+int vordix_web_pad_seen();
+int vordix_web_take_pick();
 // A line is being read (1) or has ended with Enter (0): the page offers its
 // name field.
 void vordix_web_line(int reading);

@@ -50,6 +50,12 @@ var LibraryVordixWeb = {
     held: false,
     rate: 1,
     reading: false,  // the game reads a line (a name)
+    // While a line is read with a pad about, the pad works the letter
+    // picker: its presses (PICKS) wait here for the game.
+    PICKS: {up: 0, down: 1, left: 2, right: 3, a: 4, b: 5, start: 6},
+    picks: [],
+    pickHold: null,  // {pick, source, next}: a direction held on the pad
+    padSeen: false,  // a pad of the standard layout is there
 
     init: function() {
       Module['vordixWeb'] = VordixWeb;
@@ -237,15 +243,22 @@ var LibraryVordixWeb = {
     // Game pads with the standard layout: A fires, Start is Enter, Y pauses,
     // the d-pad and the left stick steer.
     readPads: function() {
+      VordixWeb.padSeen = false;
       if (VordixWeb.watching || typeof navigator === 'undefined' || !navigator.getGamepads) return;
       var E = VordixWeb.EXTENDED;
       var pads = navigator.getGamepads();
       for (var i = 0; i < pads.length; ++i) {
         var pad = pads[i];
         if (!pad || !pad.connected || pad.mapping !== 'standard') continue;
+        VordixWeb.padSeen = true;
         var before = VordixWeb.padButtons[i] || [];
         var now = pad.buttons.map(function(b) { return b.pressed; });
         var pressed = function(b) { return now[b] && !before[b]; };
+        if (VordixWeb.reading) {
+          VordixWeb.readPicks(i, now, before, pad.axes);
+          VordixWeb.padButtons[i] = now;
+          continue;
+        }
         if (pressed(0)) VordixWeb.keys.push(0x20);
         if (pressed(9)) VordixWeb.keys.push(VordixWeb.CONTROL | 13);
         if (pressed(3)) VordixWeb.keys.push(0x50);
@@ -256,6 +269,29 @@ var LibraryVordixWeb = {
         VordixWeb.padButtons[i] = now;
         VordixWeb.readStick(i, pad.axes[0] || 0, E | 0x4B, E | 0x4D);
         VordixWeb.readStick(i, pad.axes[1] || 0, E | 0x48, E | 0x50);
+      }
+    },
+    // A pad while a line is read: its presses for the letter picker, a held
+    // direction (d-pad or stick) repeated as a held key repeats.
+    readPicks: function(pad, now, before, axes) {
+      var P = VordixWeb.PICKS;
+      [[0, P.a], [1, P.b], [9, P.start]].forEach(function(b) {
+        if (now[b[0]] && !before[b[0]]) VordixWeb.picks.push(b[1]);
+      });
+      var x = axes[0] || 0, y = axes[1] || 0;
+      var held = now[12] ? P.up : now[13] ? P.down : now[14] ? P.left : now[15] ? P.right
+        : y < -VordixWeb.STICK_PRESS ? P.up : y > VordixWeb.STICK_PRESS ? P.down
+        : x < -VordixWeb.STICK_PRESS ? P.left : x > VordixWeb.STICK_PRESS ? P.right : -1;
+      var hold = VordixWeb.pickHold;
+      var time = performance.now();
+      if (hold && hold.source === pad && hold.pick !== held) VordixWeb.pickHold = hold = null;
+      if (held === -1) return;
+      if (!hold) {
+        VordixWeb.picks.push(held);
+        VordixWeb.pickHold = {pick: held, source: pad, next: time + VordixWeb.REPEAT_DELAY_MS};
+      } else if (time >= hold.next) {
+        VordixWeb.picks.push(held);
+        hold.next = time + VordixWeb.REPEAT_INTERVAL_MS;
       }
     },
     readStick: function(pad, value, low, high) {
@@ -413,9 +449,20 @@ var LibraryVordixWeb = {
     VordixWeb.keys.shift();
     return number;
   },
+  vordix_web_pad_seen: function() { return VordixWeb.padSeen ? 1 : 0; },
+  vordix_web_take_pick: function() {
+    return VordixWeb.picks.length > 0 ? VordixWeb.picks.shift() : -1;
+  },
   vordix_web_line: function(reading) {
     if (VordixWeb.reading === !!reading) return;
     VordixWeb.reading = !!reading;
+    VordixWeb.picks = [];
+    VordixWeb.pickHold = null;
+    // Pad keys held when the line starts or ends are let go.
+    for (var number in VordixWeb.holds) {
+      var hold = VordixWeb.holds[number];
+      for (var source in hold.sources) if (/^(pad|stick)/.test(source)) delete hold.sources[source];
+    }
     if (Module['vordixLine']) Module['vordixLine'](VordixWeb.reading);
   },
   vordix_web_note: function(frequency, toneMs, volume) { VordixWeb.note(frequency, toneMs, volume); },
