@@ -68,7 +68,18 @@ WebBackend::WebBackend(const WindowSettings& settings)
   nextPass_ = nextFrame_ = lastClockRead_ = lastPump_ = lastPassWake_ = Now();
 }
 
-double WebBackend::Now() const { return emscripten_get_now() - hiddenMs_; }
+// The game's clock: real time less the time the tab was hidden, run faster
+// while the page asks for it.
+double WebBackend::Now() const {
+  const double real = emscripten_get_now() - hiddenMs_;
+  const double rate = vordix_web_rate();
+  if (rate != rate_) {
+    clockAtRateChange_ += (real - realAtRateChange_) * rate_;
+    realAtRateChange_ = real;
+    rate_ = rate;
+  }
+  return clockAtRateChange_ + (real - realAtRateChange_) * rate_;
+}
 
 void WebBackend::Attach(Platform& platform) {
   if (attached_) return;
@@ -95,13 +106,15 @@ void WebBackend::Pump(Platform& platform) {
 void WebBackend::WaitUntil(Platform& platform, double deadline) {
   for (;;) {
     double now = Now();
-    if (now - lastPump_ >= kPumpGapMs) {
+    if (now - lastPump_ >= kPumpGapMs * rate_) {
       Pump(platform);
       lastPump_ = now;
     }
-    if (now >= nextFrame_ - kFrameSlackMs) {
+    // Times of the page (frames, sleeps, lag) are real times; the game's
+    // clock runs rate_ times as fast.
+    if (now >= nextFrame_ - kFrameSlackMs * rate_) {
       vordix_web_present();
-      nextFrame_ = now + kFramePeriodMs;
+      nextFrame_ = now + kFramePeriodMs * rate_;
     }
     if (now >= deadline) return;
     if (vordix_web_hidden() != 0) {
@@ -111,8 +124,8 @@ void WebBackend::WaitUntil(Platform& platform, double deadline) {
       hiddenMs_ += emscripten_get_now() - start;
       continue;
     }
-    const double until = std::min({deadline, nextFrame_, now + kLongestSleepMs});
-    emscripten_sleep(static_cast<unsigned>(std::max(0.0, std::ceil(until - now))));
+    const double until = std::min({deadline, nextFrame_, now + kLongestSleepMs * rate_});
+    emscripten_sleep(static_cast<unsigned>(std::max(0.0, std::ceil((until - now) / rate_))));
   }
 }
 
@@ -120,11 +133,11 @@ void WebBackend::ResumePasses() { nextPass_ = std::max(nextPass_, Now()); }
 
 std::string WebBackend::PollKey(Platform& platform) {
   const double now = Now();
-  if (nextPass_ + kMostLagMs < now) nextPass_ = now;
+  if (nextPass_ + kMostLagMs * rate_ < now) nextPass_ = now;
   if (nextPass_ > now) {
     // Passes that fall due close together run together: the game sleeps at
     // most once every few milliseconds, well within a frame.
-    WaitUntil(platform, std::max(nextPass_, lastPassWake_ + kPassWakeGapMs));
+    WaitUntil(platform, std::max(nextPass_, lastPassWake_ + kPassWakeGapMs * rate_));
     lastPassWake_ = Now();
   } else {
     WaitUntil(platform, now);

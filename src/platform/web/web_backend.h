@@ -46,6 +46,10 @@ class WebBackend : public Backend {
   double stepMilliseconds_;
   int volume_;
   double hiddenMs_ = 0;  // time spent hidden, left out of the game's clock
+  // The clock's rate (vordix_web_rate) and where it last changed.
+  mutable double rate_ = 1;
+  mutable double clockAtRateChange_ = 0;
+  mutable double realAtRateChange_ = 0;
   double nextPass_ = 0;
   double nextFrame_ = 0;
   double lastClockRead_ = 0;

@@ -44,6 +44,11 @@ var LibraryVordixWeb = {
     stick: {},     // key number -> held by a stick
     tableStamp: null,
     database: null,
+    // A watched run (the page's world table): the player's keys are not
+    // taken, the game can be held and run faster.
+    watching: false,
+    held: false,
+    rate: 1,
     reading: false,  // the game reads a line (a name)
     // While a line is read with a pad about, the pad works the letter
     // picker: its presses (PICKS) wait here for the game.
@@ -176,6 +181,7 @@ var LibraryVordixWeb = {
       return characters.length === 1 ? characters[0].codePointAt(0) : -1;
     },
     onKeyDown: function(event) {
+      if (VordixWeb.watching) return;
       VordixWeb.unlockAudio();
       // While a line is read, the page's name field takes what is typed
       // (index.js): dead keys, input methods and phone keyboards compose
@@ -224,6 +230,7 @@ var LibraryVordixWeb = {
     },
     // The touch buttons: 'up', 'down', 'left', 'right', 'fire', 'pause', 'enter'.
     touch: function(name, down) {
+      if (VordixWeb.watching) return;
       VordixWeb.unlockAudio();
       var E = VordixWeb.EXTENDED;
       var held = {up: E | 0x48, down: E | 0x50, left: E | 0x4B, right: E | 0x4D, fire: 0x20};
@@ -237,7 +244,7 @@ var LibraryVordixWeb = {
     // the d-pad and the left stick steer.
     readPads: function() {
       VordixWeb.padSeen = false;
-      if (typeof navigator === 'undefined' || !navigator.getGamepads) return;
+      if (VordixWeb.watching || typeof navigator === 'undefined' || !navigator.getGamepads) return;
       var E = VordixWeb.EXTENDED;
       var pads = navigator.getGamepads();
       for (var i = 0; i < pads.length; ++i) {
@@ -462,9 +469,10 @@ var LibraryVordixWeb = {
   // The game's clock stands still while the tab is hidden or the page holds
   // the game (its controls card is open).
   vordix_web_hidden: function() {
-    if (typeof document === 'undefined') return 0;
-    return document.hidden || (Module['vordixHeld'] && Module['vordixHeld']()) ? 1 : 0;
+    if (typeof document === 'undefined') return VordixWeb.held ? 1 : 0;
+    return VordixWeb.held || document.hidden || (Module['vordixHeld'] && Module['vordixHeld']()) ? 1 : 0;
   },
+  vordix_web_rate: function() { return VordixWeb.rate > 0 ? VordixWeb.rate : 1; },
   vordix_web_ended: function(status, message) {
     VordixWeb.present();
     VordixWeb.syncTable();
