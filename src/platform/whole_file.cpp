@@ -4,7 +4,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -69,31 +68,24 @@ WholeFileResult ReadWholeFile(const std::filesystem::path& path, const FileBound
     return WholeFileResult::kNotAFile;
   }
   // Read to the end, but never past the bound: a file may grow while it is
-  // read, and a device or a pipe may never end. Straight into the bytes, a
-  // megabyte at a time at most.
-  constexpr std::size_t kChunk = 1 << 20;
-  std::size_t size = 0;
+  // read, and a device or a pipe may never end.
+  char buffer[65536];
   for (;;) {
-    const std::size_t room = static_cast<std::size_t>(std::min<std::uintmax_t>(kChunk, bound.largest + 1 - size));
-    bytes.resize(size + room);
-    const ssize_t n = ::read(file.get(), bytes.data() + size, room);
+    const ssize_t n = ::read(file.get(), buffer, sizeof buffer);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) {
       reason = std::strerror(errno);
       bytes.clear();
       return WholeFileResult::kReadFailed;
     }
-    size += static_cast<std::size_t>(n);
-    if (size > bound.largest) {
+    if (n == 0) return WholeFileResult::kRead;
+    if (bytes.size() + static_cast<std::size_t>(n) > bound.largest) {
       reason = TooLarge(bound.largest, bound, true);
       bytes.clear();
       bytes.shrink_to_fit();
       return WholeFileResult::kTooLarge;
     }
-    if (n == 0) {
-      bytes.resize(size);
-      return WholeFileResult::kRead;
-    }
+    bytes.append(buffer, static_cast<std::size_t>(n));
   }
 }
 
