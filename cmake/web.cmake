@@ -33,8 +33,8 @@ if(VORDIX_WEB_SOURCES)
   set(web_store ${PROJECT_SOURCE_DIR}/src/platform/web/web_store.js)
   target_link_options(vordix-web PRIVATE -sASYNCIFY -sASYNCIFY_IMPORTS=vordix_web_lock_file -sENVIRONMENT=web
     "SHELL:--js-library ${web_library}" "SHELL:--js-library ${web_store}"
-    -sEXPORTED_FUNCTIONS=_main,_vordix_recording,_vordix_web_code_of,_vordix_table_fault,_vordix_largest_table,_vordix_largest_key_script
-    -sEXPORTED_RUNTIME_METHODS=ccall,UTF8ToString,FS,addRunDependency,removeRunDependency)
+    -sEXPORTED_FUNCTIONS=_main,_vordix_recording,_vordix_web_code_of,_vordix_table_fault,_vordix_largest_table,_vordix_largest_key_script,_vordix_world_finished,_vordix_world_name,_vordix_world_points,_vordix_world_recording,_vordix_world_words,_malloc,_free
+    -sEXPORTED_RUNTIME_METHODS=ccall,UTF8ToString,stringToUTF8,lengthBytesUTF8,FS,addRunDependency,removeRunDependency)
   set_target_properties(vordix-web PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${VORDIX_SITE_DIR} LINK_DEPENDS "${web_library};${web_store}")
 endif()
 

@@ -119,6 +119,20 @@ WindowRequest SdlInput::Handle(const SDL_Event& event, KeyBuffer& keys) {
     case SDL_CONTROLLERBUTTONUP: {
       if (!keyboard_) return WindowRequest::kNone;
       const bool down = event.type == SDL_CONTROLLERBUTTONDOWN;
+      if (Picking() && down) {
+        // A types the chosen letter, B deletes, Start ends the line.
+        std::string key;
+        switch (event.cbutton.button) {
+          case SDL_CONTROLLER_BUTTON_A: key = picker_.Press(PickerButton::kA); break;
+          case SDL_CONTROLLER_BUTTON_B: key = picker_.Press(PickerButton::kB); break;
+          case SDL_CONTROLLER_BUTTON_START: key = picker_.Press(PickerButton::kStart); break;
+          default: break;
+        }
+        if (!key.empty()) {
+          keys.Push(key);
+          return WindowRequest::kNone;
+        }
+      }
       switch (event.cbutton.button) {
         case SDL_CONTROLLER_BUTTON_A:
           if (down) keys.Push(" ");
@@ -232,12 +246,22 @@ void SdlInput::SetTyping(bool typing) {
   typing_ = typing;
 }
 
+void SdlInput::Give(Direction direction, KeyBuffer& keys) {
+  if (!Picking()) {
+    keys.Push(kDirectionKeys[direction]);
+    return;
+  }
+  constexpr PickerButton kSteps[kDirections] = {PickerButton::kUp, PickerButton::kDown, PickerButton::kLeft,
+                                                PickerButton::kRight};
+  picker_.Press(kSteps[direction]);
+}
+
 void SdlInput::Press(Direction direction, bool byStick, bool down, KeyBuffer& keys) {
   Hold& hold = holds_[direction];
   const bool wasHeld = hold.pad || hold.stick;
   (byStick ? hold.stick : hold.pad) = down;
   if (down && !wasHeld) {
-    keys.Push(kDirectionKeys[direction]);
+    Give(direction, keys);
     hold.nextRepeat = SDL_GetTicks() + repeatDelayMs_;
   }
 }
@@ -270,7 +294,7 @@ void SdlInput::Repeat(Uint32 nowMs, KeyBuffer& keys) {
   for (int d = 0; d < kDirections; ++d) {
     Hold& hold = holds_[d];
     if (!(hold.pad || hold.stick) || !Due(nowMs, hold.nextRepeat)) continue;
-    keys.Push(kDirectionKeys[d]);
+    Give(static_cast<Direction>(d), keys);
     hold.nextRepeat = nowMs + repeatIntervalMs_;
   }
 }

@@ -10,6 +10,7 @@
 
 #include <SDL.h>
 
+#include "platform/letter_picker.h"
 #include "platform/window_settings.h"
 
 namespace vordix {
@@ -70,6 +71,9 @@ class SdlInput {
   // While a line is typed the keyboard gives text, repeated as the desktop
   // repeats it, and the bindings rest.
   void SetTyping(bool typing);
+  // While a line is typed and a controller is plugged in, the controller
+  // works the letter picker drawn over the game (null otherwise).
+  const LetterPicker* Picker() const { return Picking() ? &picker_ : nullptr; }
   // The window is away (unfocused or minimised): the game is held.
   bool Away() const { return !focused_ || minimised_; }
 
@@ -91,6 +95,9 @@ class SdlInput {
   // The game key a bound keyboard key gives, or nothing when it is not bound.
   std::optional<std::string> BoundKey(SDL_Keycode key, Uint16 modifiers) const;
   void ReleaseAll();
+  bool Picking() const { return typing_ && keyboard_ && !controllers_.empty(); }
+  // A direction pressed or repeated: the game's key, or a step of the picker.
+  void Give(Direction direction, KeyBuffer& keys);
 
   bool keyboard_;
   Uint32 repeatDelayMs_;
@@ -103,6 +110,7 @@ class SdlInput {
   bool minimised_ = false;
   std::map<SDL_JoystickID, SDL_GameController*> controllers_;
   std::array<Hold, kDirections> holds_{};
+  LetterPicker picker_;
 };
 
 }  // namespace vordix

@@ -172,17 +172,29 @@ void SdlWindowBackend::Choose(const SDL_Event& event, WindowRequest request) {
 }
 
 void SdlWindowBackend::ShowNote(const std::string& text, std::chrono::milliseconds time) {
-  auto overlay = std::make_unique<WindowOverlay>();
-  DrawNoteOverlay(*overlay, text);
-  video_->SetOverlay(overlay->data());
+  noteText_ = text;
   noteShown_ = true;
   noteUntil_ = Clock::now() + time;
+  RefreshOverlay();
+}
+
+void SdlWindowBackend::RefreshOverlay() {
+  const LetterPicker* picker = input_->Picker();
+  pickerDrawn_ = picker != nullptr ? picker->moves() : -1;
+  if (picker == nullptr && !noteShown_) {
+    video_->SetOverlay(nullptr);
+    return;
+  }
+  auto overlay = std::make_unique<WindowOverlay>();
+  if (picker != nullptr) picker->Draw(*overlay);
+  if (noteShown_) DrawNoteOverlay(*overlay, noteText_);
+  video_->SetOverlay(overlay->data());
 }
 
 void SdlWindowBackend::Waiting(Platform& platform, std::string_view note) {
   if (note.empty()) {
     noteShown_ = false;
-    video_->SetOverlay(nullptr);
+    RefreshOverlay();
   } else {
     ShowNote(std::string(note));
   }
@@ -209,8 +221,8 @@ SdlWindowBackend::Clock::duration SdlWindowBackend::HoldWhileAway(Platform& plat
     SDL_Event event;
     if (SDL_WaitEventTimeout(&event, kHeldWakeMs) != 0) Handle(platform, event);
   }
-  video_->SetOverlay(nullptr);
   noteShown_ = false;
+  RefreshOverlay();
   return Clock::now() - start;
 }
 
@@ -245,7 +257,7 @@ void SdlWindowBackend::ShowControls(Platform& platform) {
       default: Handle(platform, event);
     }
   }
-  video_->SetOverlay(nullptr);
+  RefreshOverlay();
 }
 
 class SdlWindowBackend::Hooks : public PaceHooks {
@@ -279,9 +291,11 @@ class SdlWindowBackend::Hooks : public PaceHooks {
 void SdlWindowBackend::Present(Platform& platform) {
   // Never more often than the display refreshes; with vsync the frame goes
   // out in step with it.
+  const LetterPicker* picker = input_->Picker();
+  if (pickerDrawn_ != (picker != nullptr ? picker->moves() : -1)) RefreshOverlay();
   if (noteShown_ && Clock::now() >= noteUntil_) {
     noteShown_ = false;
-    video_->SetOverlay(nullptr);
+    RefreshOverlay();
   }
   const bool presented = video_->Present(platform);
   // The sound device opens once the first picture is out: finding it (or

@@ -68,7 +68,18 @@ WebBackend::WebBackend(const WindowSettings& settings)
   vordix_web_sound(std::clamp(settings.volume, 0, 100), kVolumeStep);
 }
 
-double WebBackend::Now() const { return emscripten_get_now() - hiddenMs_; }
+// The game's clock: real time less the time the tab was hidden, run faster
+// while the page asks for it.
+double WebBackend::Now() const {
+  const double real = emscripten_get_now() - hiddenMs_;
+  const double rate = vordix_web_rate();
+  if (rate != rate_) {
+    clockAtRateChange_ += (real - realAtRateChange_) * rate_;
+    realAtRateChange_ = real;
+    rate_ = rate;
+  }
+  return clockAtRateChange_ + (real - realAtRateChange_) * rate_;
+}
 
 void WebBackend::Attach(Platform& platform) {
   if (attached_) return;
@@ -95,13 +106,15 @@ void WebBackend::Pump(Platform& platform) {
 void WebBackend::WaitUntil(Platform& platform, double deadline) {
   for (;;) {
     double now = Now();
-    if (now - lastPump_ >= kPumpGapMs) {
+    if (now - lastPump_ >= kPumpGapMs * rate_) {
       Pump(platform);
       lastPump_ = now;
     }
-    if (now >= nextFrame_ - kFrameSlackMs) {
+    // Times of the page (frames, sleeps, lag) are real times; the game's
+    // clock runs rate_ times as fast.
+    if (now >= nextFrame_ - kFrameSlackMs * rate_) {
       vordix_web_present();
-      nextFrame_ = now + kFramePeriodMs;
+      nextFrame_ = now + kFramePeriodMs * rate_;
     }
     if (now >= deadline) return;
     if (vordix_web_hidden() != 0) {
@@ -111,8 +124,8 @@ void WebBackend::WaitUntil(Platform& platform, double deadline) {
       hiddenMs_ += emscripten_get_now() - start;
       continue;
     }
-    const double until = std::min({deadline, nextFrame_, now + kLongestSleepMs});
-    emscripten_sleep(static_cast<unsigned>(std::max(0.0, std::ceil(until - now))));
+    const double until = std::min({deadline, nextFrame_, now + kLongestSleepMs * rate_});
+    emscripten_sleep(static_cast<unsigned>(std::max(0.0, std::ceil((until - now) / rate_))));
   }
 }
 
@@ -120,11 +133,11 @@ void WebBackend::ResumePasses() { nextPass_ = std::max(nextPass_, Now()); }
 
 std::string WebBackend::PollKey(Platform& platform) {
   const double now = Now();
-  if (nextPass_ + kMostLagMs < now) nextPass_ = now;
+  if (nextPass_ + kMostLagMs * rate_ < now) nextPass_ = now;
   if (nextPass_ > now) {
     // Passes that fall due close together run together: the game sleeps at
     // most once every few milliseconds, well within a frame.
-    WaitUntil(platform, std::max(nextPass_, lastPassWake_ + kPassWakeGapMs));
+    WaitUntil(platform, std::max(nextPass_, lastPassWake_ + kPassWakeGapMs * rate_));
     lastPassWake_ = Now();
   } else {
     WaitUntil(platform, now);
@@ -143,11 +156,42 @@ std::string WebBackend::PollKey(Platform& platform) {
 std::string WebBackend::WaitKey(Platform& platform) {
   if (!keyboard_) WaitUntil(platform, Now() + kScriptedTypingGapMs);
   if (keyboard_) vordix_web_line(1);
-  while (platform.keyBuffer.Empty()) WaitUntil(platform, Now() + kLongestSleepMs);
+  while (platform.keyBuffer.Empty()) {
+    if (keyboard_) Pick(platform);
+    WaitUntil(platform, Now() + kLongestSleepMs);
+  }
   std::string key = platform.keyBuffer.Pop();
-  if (keyboard_ && key == keys::kEnter) vordix_web_line(0);
+  if (keyboard_ && key == keys::kEnter) {
+    vordix_web_line(0);
+    ShowPicker(false);
+  }
   ResumePasses();
   return key;
+}
+
+void WebBackend::Pick(Platform& platform) {
+  ShowPicker(vordix_web_pad_seen() != 0);
+  if (!picking_) return;
+  for (int pick = vordix_web_take_pick(); pick != -1; pick = vordix_web_take_pick()) {
+    if (pick > static_cast<int>(PickerButton::kStart)) continue;
+    const std::string key = picker_.Press(static_cast<PickerButton>(pick));
+    if (!key.empty()) platform.keyBuffer.Push(key);
+  }
+  ShowPicker(true);
+}
+
+void WebBackend::ShowPicker(bool on) {
+  if (!on) {
+    if (picking_) vordix_web_overlay(nullptr);
+    picking_ = false;
+    return;
+  }
+  if (picking_ && pickerDrawn_ == picker_.moves()) return;
+  picking_ = true;
+  pickerDrawn_ = picker_.moves();
+  overlay_.fill(overlay_colour::kClear);
+  picker_.Draw(overlay_);
+  vordix_web_overlay(overlay_.data());
 }
 
 void WebBackend::BusyWait(Platform& platform, long steps) {

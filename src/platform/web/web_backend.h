@@ -9,6 +9,8 @@
 #include <string>
 
 #include "platform/backend.h"
+#include "platform/letter_picker.h"
+#include "platform/overlay.h"
 #include "platform/window_settings.h"
 
 namespace vordix {
@@ -37,12 +39,20 @@ class WebBackend : public Backend {
   // Sleeps until `deadline` (game clock), pumping and presenting meanwhile.
   void WaitUntil(Platform& platform, double deadline);
   void ResumePasses();
+  // The pad's letter picker over the game while a line is read and a pad
+  // is there; its presses type into the line.
+  void Pick(Platform& platform);
+  void ShowPicker(bool on);
 
   bool keyboard_;
   double passPeriod_;
   double keyPollPeriod_;
   double stepMilliseconds_;
   double hiddenMs_ = 0;  // time spent hidden, left out of the game's clock
+  // The clock's rate (vordix_web_rate) and where it last changed.
+  mutable double rate_ = 1;
+  mutable double clockAtRateChange_ = 0;
+  mutable double realAtRateChange_ = 0;
   double nextPass_ = 0;
   double nextFrame_ = 0;
   double lastClockRead_ = 0;
@@ -50,6 +60,10 @@ class WebBackend : public Backend {
   double lastPassWake_ = 0;
   double polls_ = 0;  // read by the page's test hook
   bool attached_ = false;
+  LetterPicker picker_;
+  bool picking_ = false;
+  int pickerDrawn_ = -1;  // the picker's moves when it was last drawn
+  Overlay overlay_{};
 };
 
 }  // namespace vordix

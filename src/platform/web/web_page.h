@@ -19,6 +19,11 @@ void vordix_web_pump();
 // `room` 0 (the key buffer is full) text from the page's name field waits
 // in the page rather than being dropped.
 int vordix_web_take_key(int room);
+// Whether a game pad of the standard layout is there; while a line is read,
+// its presses for the letter picker (PickerButton order: up, down, left,
+// right, A, B, Start; -1 when none waits).
+int vordix_web_pad_seen();
+int vordix_web_take_pick();
 // A line is being read (1) or has ended with Enter (0): the page offers its
 // name field.
 void vordix_web_line(int reading);
@@ -28,7 +33,11 @@ void vordix_web_sound(int volume, int step);
 // One note as a square wave at the page's volume: frequency in Hz, length in
 // milliseconds.
 void vordix_web_note(int frequency, double toneMs);
+// 1 while the tab is hidden or the page holds the game: its clock stops.
 int vordix_web_hidden();
+// How much faster than the game's pace its clock runs (1 normally; a
+// watched run may be sped up).
+double vordix_web_rate();
 // Takes the browser's lock on the file across the site's tabs and puts the
 // copy kept in the browser's storage in its place, waiting for both; 0 when
 // the page keeps no such file (the game's own lock then does).

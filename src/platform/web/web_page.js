@@ -45,7 +45,18 @@ var LibraryVordixWeb = {
     holds: {},     // key number -> {sources: Set, next: ms}
     padButtons: {}, // pad index -> pressed states of its buttons
     stick: {},     // key number -> held by a stick
+    // A watched run (the page's world table): the player's keys are not
+    // taken, the game can be held and run faster.
+    watching: false,
+    held: false,
+    rate: 1,
     reading: false,  // the game reads a line (a name)
+    // While a line is read with a pad about, the pad works the letter
+    // picker: its presses (PICKS) wait here for the game.
+    PICKS: {up: 0, down: 1, left: 2, right: 3, a: 4, b: 5, start: 6},
+    picks: [],
+    pickHold: null,  // {pick, source, next}: a direction held on the pad
+    padSeen: false,  // a pad of the standard layout is there
 
     init: function() {
       Module['vordixWeb'] = VordixWeb;
@@ -175,6 +186,7 @@ var LibraryVordixWeb = {
       return characters.length === 1 ? characters[0].codePointAt(0) : -1;
     },
     onKeyDown: function(event) {
+      if (VordixWeb.watching) return;
       VordixWeb.unlockAudio();
       // While a line is read, the page's name field takes what is typed
       // (index.js): dead keys, input methods and phone keyboards compose
@@ -229,6 +241,7 @@ var LibraryVordixWeb = {
     },
     // The touch buttons: 'up', 'down', 'left', 'right', 'fire', 'pause', 'enter'.
     touch: function(name, down) {
+      if (VordixWeb.watching) return;
       VordixWeb.unlockAudio();
       var E = VordixWeb.EXTENDED;
       var held = {up: E | 0x48, down: E | 0x50, left: E | 0x4B, right: E | 0x4D, fire: 0x20};
@@ -241,15 +254,22 @@ var LibraryVordixWeb = {
     // Game pads with the standard layout: A fires, Start is Enter, Y pauses,
     // the d-pad and the left stick steer.
     readPads: function() {
-      if (typeof navigator === 'undefined' || !navigator.getGamepads) return;
+      VordixWeb.padSeen = false;
+      if (VordixWeb.watching || typeof navigator === 'undefined' || !navigator.getGamepads) return;
       var E = VordixWeb.EXTENDED;
       var pads = navigator.getGamepads();
       for (var i = 0; i < pads.length; ++i) {
         var pad = pads[i];
         if (!pad || !pad.connected || pad.mapping !== 'standard') continue;
+        VordixWeb.padSeen = true;
         var before = VordixWeb.padButtons[i] || [];
         var now = pad.buttons.map(function(b) { return b.pressed; });
         var pressed = function(b) { return now[b] && !before[b]; };
+        if (VordixWeb.reading) {
+          VordixWeb.readPicks(i, now, before, pad.axes);
+          VordixWeb.padButtons[i] = now;
+          continue;
+        }
         if (pressed(0)) VordixWeb.keys.push(0x20);
         if (pressed(9)) VordixWeb.keys.push(VordixWeb.CONTROL | 13);
         if (pressed(3)) VordixWeb.keys.push(0x50);
@@ -260,6 +280,29 @@ var LibraryVordixWeb = {
         VordixWeb.padButtons[i] = now;
         VordixWeb.readStick(i, pad.axes[0] || 0, E | 0x4B, E | 0x4D);
         VordixWeb.readStick(i, pad.axes[1] || 0, E | 0x48, E | 0x50);
+      }
+    },
+    // A pad while a line is read: its presses for the letter picker, a held
+    // direction (d-pad or stick) repeated as a held key repeats.
+    readPicks: function(pad, now, before, axes) {
+      var P = VordixWeb.PICKS;
+      [[0, P.a], [1, P.b], [9, P.start]].forEach(function(b) {
+        if (now[b[0]] && !before[b[0]]) VordixWeb.picks.push(b[1]);
+      });
+      var x = axes[0] || 0, y = axes[1] || 0;
+      var held = now[12] ? P.up : now[13] ? P.down : now[14] ? P.left : now[15] ? P.right
+        : y < -VordixWeb.STICK_PRESS ? P.up : y > VordixWeb.STICK_PRESS ? P.down
+        : x < -VordixWeb.STICK_PRESS ? P.left : x > VordixWeb.STICK_PRESS ? P.right : -1;
+      var hold = VordixWeb.pickHold;
+      var time = performance.now();
+      if (hold && hold.source === pad && hold.pick !== held) VordixWeb.pickHold = hold = null;
+      if (held === -1) return;
+      if (!hold) {
+        VordixWeb.picks.push(held);
+        VordixWeb.pickHold = {pick: held, source: pad, next: time + VordixWeb.REPEAT_DELAY_MS};
+      } else if (time >= hold.next) {
+        VordixWeb.picks.push(held);
+        hold.next = time + VordixWeb.REPEAT_INTERVAL_MS;
       }
     },
     readStick: function(pad, value, low, high) {
@@ -415,9 +458,20 @@ var LibraryVordixWeb = {
     VordixWeb.keys.shift();
     return number;
   },
+  vordix_web_pad_seen: function() { return VordixWeb.padSeen ? 1 : 0; },
+  vordix_web_take_pick: function() {
+    return VordixWeb.picks.length > 0 ? VordixWeb.picks.shift() : -1;
+  },
   vordix_web_line: function(reading) {
     if (VordixWeb.reading === !!reading) return;
     VordixWeb.reading = !!reading;
+    VordixWeb.picks = [];
+    VordixWeb.pickHold = null;
+    // Pad keys held when the line starts or ends are let go.
+    for (var number in VordixWeb.holds) {
+      var hold = VordixWeb.holds[number];
+      for (var source in hold.sources) if (/^(pad|stick)/.test(source)) delete hold.sources[source];
+    }
     if (Module['vordixLine']) Module['vordixLine'](VordixWeb.reading);
   },
   vordix_web_sound: function(volume, step) { VordixWeb.startSound(volume, step); },
@@ -425,9 +479,10 @@ var LibraryVordixWeb = {
   // The game's clock stands still while the tab is hidden or the page holds
   // the game (its controls card is open).
   vordix_web_hidden: function() {
-    if (typeof document === 'undefined') return 0;
-    return document.hidden || (Module['vordixHeld'] && Module['vordixHeld']()) ? 1 : 0;
+    if (typeof document === 'undefined') return VordixWeb.held ? 1 : 0;
+    return VordixWeb.held || document.hidden || (Module['vordixHeld'] && Module['vordixHeld']()) ? 1 : 0;
   },
+  vordix_web_rate: function() { return VordixWeb.rate > 0 ? VordixWeb.rate : 1; },
   vordix_web_ended: function(status, message) {
     VordixWeb.present();
     VordixWeb.ended = true;
