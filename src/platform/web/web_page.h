@@ -1,19 +1,25 @@
-// What the page's script gives the game (web_page.js): the canvas, the keys
-// typed, the sound and the tab's state.
+// What the page's script gives the game (web_page.js): the canvas, the
+// player's input as it came, the sound and the tab's state.
 #pragma once
 
 #include <cstdint>
 
 extern "C" {
-// Hands the page the screen, the palette and the poll count to show and to
+// Hands the page the screen, the palette and the pass count to show and to
 // read back through window.vordix.
-void vordix_web_attach(const std::uint8_t* screen, const std::uint8_t* palette, const double* polls);
+void vordix_web_attach(const std::uint8_t* screen, const std::uint8_t* palette, const double* passes);
 // Draws the screen on the canvas when it changed since the last frame.
 void vordix_web_present();
-// Reads the game pads, repeats held directions, keeps the saved table.
+// Reads the game pads as they are now and keeps the saved table.
 void vordix_web_pump();
-// The next key typed: -1 when none (see web_keys.h for the encoding).
-int vordix_web_take_key();
+// The next input reported by the page: -1 when none (see web_keys.h).
+int vordix_web_take_input();
+// Pads, as vordix_web_pump read them: the number of slots, and for a slot
+// the buttons down (bit n: button n of the standard layout), or -1 when no
+// pad of the standard layout is there; the position of one of its axes.
+int vordix_web_pad_slots();
+int vordix_web_pad_buttons(int slot);
+double vordix_web_pad_axis(int slot, int axis);
 // One note as a square wave: frequency in Hz, length in milliseconds.
 void vordix_web_note(int frequency, double toneMs, int volume);
 int vordix_web_hidden();
