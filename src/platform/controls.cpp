@@ -10,15 +10,17 @@ namespace {
 
 constexpr std::string_view kPauseKey{"P"};
 
-std::string_view DirectionKey(PadButton button) {
-  switch (button) {
-    case PadButton::kUp: return keys::kUp;
-    case PadButton::kDown: return keys::kDown;
-    case PadButton::kLeft: return keys::kLeft;
-    case PadButton::kRight: return keys::kRight;
-    default: return {};
-  }
-}
+// What a button gives: its key, and whether the key repeats while held.
+struct Gives {
+  std::string_view key;
+  bool repeats;
+};
+// By PadButton: A fires, Y pauses, Start is Enter, the d-pad steers.
+constexpr Gives kPadGives[] = {{keys::kSpace, false}, {kPauseKey, false},  {keys::kEnter, false}, {keys::kUp, true},
+                               {keys::kDown, true},   {keys::kLeft, true}, {keys::kRight, true}};
+// By TouchButton: the directions and fire repeat.
+constexpr Gives kTouchGives[] = {{keys::kUp, true},    {keys::kDown, true}, {keys::kLeft, true},  {keys::kRight, true},
+                                 {keys::kSpace, true}, {kPauseKey, false},  {keys::kEnter, false}};
 
 }  // namespace
 
@@ -59,30 +61,24 @@ void Controls::LetGo(Test test) {
 }
 
 void Controls::KeyboardKey(long code, std::string_view key, bool down, bool repeats, Time now, KeyBuffer& keys) {
-  if (!repeats) {
-    if (down) keys.Push(std::string(key));
-    return;
-  }
-  Set(key, Source{Kind::kKeyboard, code}, down, now, keys);
+  Press(key, repeats, Source{Kind::kKeyboard, code}, down, now, keys);
 }
 
 void Controls::KeyboardUp(long code) {
   LetGo([code](const Source& s) { return s.kind == Kind::kKeyboard && s.id == code; });
 }
 
-void Controls::Pad(int pad, PadButton button, bool down, Time now, KeyBuffer& keys) {
-  switch (button) {
-    case PadButton::kSouth:
-      if (down) keys.Push(std::string(keys::kSpace));
-      return;
-    case PadButton::kNorth:
-      if (down) keys.Push(std::string(kPauseKey));
-      return;
-    case PadButton::kStart:
-      if (down) keys.Push(std::string(keys::kEnter));
-      return;
-    default: Set(DirectionKey(button), Source{Kind::kDpad, pad}, down, now, keys); return;
+void Controls::Press(std::string_view key, bool repeats, Source source, bool down, Time now, KeyBuffer& keys) {
+  if (repeats) {
+    Set(key, source, down, now, keys);
+  } else if (down) {
+    keys.Push(std::string(key));
   }
+}
+
+void Controls::Pad(int pad, PadButton button, bool down, Time now, KeyBuffer& keys) {
+  const Gives gives = kPadGives[static_cast<int>(button)];
+  Press(gives.key, gives.repeats, Source{Kind::kDpad, pad}, down, now, keys);
 }
 
 void Controls::Stick(int pad, PadAxis axis, double position, Time now, KeyBuffer& keys) {
@@ -103,20 +99,8 @@ void Controls::PadGone(int pad) {
 }
 
 void Controls::Touch(TouchButton button, bool down, Time now, KeyBuffer& keys) {
-  const Source source{Kind::kTouch, 0};
-  switch (button) {
-    case TouchButton::kUp: return Set(keys::kUp, source, down, now, keys);
-    case TouchButton::kDown: return Set(keys::kDown, source, down, now, keys);
-    case TouchButton::kLeft: return Set(keys::kLeft, source, down, now, keys);
-    case TouchButton::kRight: return Set(keys::kRight, source, down, now, keys);
-    case TouchButton::kFire: return Set(keys::kSpace, source, down, now, keys);
-    case TouchButton::kPause:
-      if (down) keys.Push(std::string(kPauseKey));
-      return;
-    case TouchButton::kEnter:
-      if (down) keys.Push(std::string(keys::kEnter));
-      return;
-  }
+  const Gives gives = kTouchGives[static_cast<int>(button)];
+  Press(gives.key, gives.repeats, Source{Kind::kTouch, 0}, down, now, keys);
 }
 
 void Controls::Repeat(Time now, KeyBuffer& keys) {

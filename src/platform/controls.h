@@ -80,6 +80,8 @@ class Controls {
     std::vector<Source> sources;  // what holds the key down
     Time next{};                  // when it repeats next
   };
+  // A key that repeats is held; one that does not goes in at the press.
+  void Press(std::string_view key, bool repeats, Source source, bool down, Time now, KeyBuffer& keys);
   void Set(std::string_view key, Source source, bool down, Time now, KeyBuffer& keys);
   bool HeldBy(std::string_view key, Source source) const;
   template <typename Test>

@@ -177,7 +177,7 @@ std::optional<std::string> SdlInput::BoundKey(SDL_Keycode key, Uint16 modifiers)
     case GameKey::kDown: return kDirectionKeys[kDown];
     case GameKey::kLeft: return kDirectionKeys[kLeft];
     case GameKey::kRight: return kDirectionKeys[kRight];
-    case GameKey::kFire: return " ";
+    case GameKey::kFire: return std::string(keys::kSpace);
     case GameKey::kPause: return "p";
   }
   return std::nullopt;

@@ -11,23 +11,20 @@
 
 namespace vordix {
 
-constexpr int kControlKey = 0x20000000;
-constexpr int kExtendedKey = 0x10000000;
-constexpr int kKeyRepeat = 0x08000000;
-constexpr int kKeyUp = 0x04000000;
-constexpr int kTouchButton = 0x02000000;
+enum PageInputBits : int {
+  kControlKey = 0x20000000,
+  kExtendedKey = 0x10000000,
+  kKeyRepeat = 0x08000000,
+  kKeyUp = 0x04000000,
+  kTouchButton = 0x02000000,
+};
 
 // The key the game reads for a queued number (flags left out): "" when the
 // PC's keyboard has no such key (a character outside its code page).
 std::string KeyOfQueuedNumber(int number);
 
-// The buttons of a pad of the browser's standard layout that the game uses.
-constexpr int kPadA = 0;
-constexpr int kPadY = 3;
-constexpr int kPadStart = 9;
-constexpr int kPadUp = 12;
-constexpr int kPadDown = 13;
-constexpr int kPadLeft = 14;
-constexpr int kPadRight = 15;
+// The buttons of a pad of the browser's standard layout that the game uses,
+// by their place in it.
+enum StandardPadButton : int { kPadA = 0, kPadY = 3, kPadStart = 9, kPadUp = 12, kPadDown, kPadLeft, kPadRight };
 
 }  // namespace vordix
