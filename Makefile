@@ -5,6 +5,10 @@ PLAY_BUILD ?= build-play
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
+# make world: the world hall of fame's service on this port.
+WORLD_PORT ?= 8080
+WORLD_BENCH_SECONDS ?= 10
+
 # The clang builds of the quality gates (docs/quality.md).
 ASAN_BUILD ?= build-asan
 FUZZ_BUILD ?= build-fuzz
@@ -26,7 +30,7 @@ FUZZ_TARGETS = $(basename $(notdir $(wildcard fuzz/*_fuzz.cpp)))
 CLANG_FLAGS = -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVORDIX_SDL=OFF
 
 .PHONY: all deps deps-game build build-play play test test-unit test-web test-sanitize test-fuzz test-soak \
-        build-asan build-fuzz fuzz bench bench-instructions web serve-web clean
+        build-asan build-fuzz fuzz bench bench-instructions web serve-web world bench-world clean
 
 all: build
 
@@ -65,6 +69,21 @@ test-unit: build
 test-web: build web
 	@echo "== the web build: the same game under node, the page in chromium =="
 	cd $(BUILD) && ctest --output-on-failure -j$(JOBS) -L web
+
+# The world hall of fame's service on http://127.0.0.1:$(WORLD_PORT)/api/v1/,
+# in the foreground, with SQLite in its data folder (docs/world.md).
+# Options: make world ARGS="--workers 4".
+world:
+	@bash scripts/install-deps.sh world
+	cmake -S . -B $(PLAY_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVORDIX_TESTS=OFF $(CMAKE_FLAGS)
+	cmake --build $(PLAY_BUILD) -j$(JOBS) --target vordix-server vordix vordix_pictures
+	$(PLAY_BUILD)/vordix-server --port $(WORLD_PORT) $(ARGS)
+
+# The world service under load on 127.0.0.1 (bounded; not in make test):
+# replay CPU, board reads, runs accepted, arrival-to-board latency, on SQLite
+# and PostgreSQL (docs/world.md has the figures).
+bench-world: build
+	python3 bench/world_load.py $(BUILD) $(WORLD_BENCH_SECONDS)
 
 # The site in $(WEB_BUILD)/site/ (index.html and what it loads), built with
 # emscripten; the game and the picture tool also run under node there.

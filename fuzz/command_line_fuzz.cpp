@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/options.h"
+#include "platform/window_settings.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   std::vector<std::string> arguments(1);
@@ -26,8 +27,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // Values given are in range; values not given are empty.
   if (options->volume && (*options->volume < 0 || *options->volume > 100)) std::abort();
   if (options->scale && (*options->scale < 1 || *options->scale > 16)) std::abort();
-  if (options->passesPerSecond && !(*options->passesPerSecond > 0)) std::abort();
-  if (options->stepNanoseconds && !(*options->stepNanoseconds > 0)) std::abort();
+  if (options->passesPerSecond && !(*options->passesPerSecond >= vordix::kSlowestPassesPerSecond &&
+                                    *options->passesPerSecond <= vordix::kFastestPassesPerSecond))
+    std::abort();
+  if (options->stepNanoseconds &&
+      !(*options->stepNanoseconds > 0 && *options->stepNanoseconds <= vordix::kLongestStepNanoseconds))
+    std::abort();
   if (options->seed && !(*options->seed == *options->seed)) std::abort();
   return 0;
 }

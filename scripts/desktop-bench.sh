@@ -13,9 +13,10 @@
 #
 #   bash scripts/desktop-bench.sh [BUILD_DIR]          (default: build)
 # Settings: BENCH_SECONDS (20), WITH_HALL_OF_FAME (1: also the table after a
-# game, which adds 100 s), BENCH_PRESSES (40), DISPLAY_NUMBER (93; the six after
-# it are used too), BENCH_KEEP (keep the work folder). Needs Xvfb, xdotool, dosbox and
-# nasm; openbox when there.
+# game, which adds 100 s), BENCH_PRESSES (40), BENCH_KEEP (keep the work folder).
+# Needs Xvfb, xdotool, dosbox and nasm; openbox when there. The displays come
+# from the tests' desktop kit (tests/e2e/lib/desktop.sh): each server picks a
+# free number itself.
 set -u
 BUILD=${1:-build}
 VORDIX=$(realpath "$BUILD/vordix")
@@ -24,7 +25,6 @@ HERE=$(cd "$(dirname "$0")/.." && pwd)
 SECONDS_MEASURED=${BENCH_SECONDS:-20}
 PRESSES=${BENCH_PRESSES:-40}
 WORK=$(mktemp -d)
-CPU_DISPLAY=${DISPLAY_NUMBER:-93}
 TICKS=$(getconf CLK_TCK)
 for tool in Xvfb xdotool dosbox nasm; do
   command -v $tool >/dev/null || { echo "desktop-bench: $tool is needed" >&2; exit 2; }
@@ -33,34 +33,29 @@ done
 # Each window gets a display of its own, with a window manager when there is
 # one (so that full screen is full screen): the window holds the game while
 # it is not the focused one, and alone on its display it always is.
-servers=()
-trap 'kill ${servers[*]} 2>/dev/null; [ -n "${BENCH_KEEP:-}" ] || rm -rf "$WORK"' EXIT
+source "$HERE/tests/e2e/lib/desktop.sh"
+[ -n "${BENCH_KEEP:-}" ] || at_exit 'rm -rf "$WORK"'
+wm=()
+command -v openbox >/dev/null && wm=(--wm)
+displays=()
 for n in 0 1 2 3 4 5 6; do
-  Xvfb ":$((CPU_DISPLAY + n))" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-  servers+=($!)
+  start_display "${wm[@]}" --size 1280x1024 || { echo "desktop-bench: no virtual display" >&2; exit 2; }
+  displays+=("$NEW_DISPLAY")
 done
-sleep 1
-if command -v openbox >/dev/null; then
-  for n in 0 1 2 3 4 5 6; do
-    DISPLAY=":$((CPU_DISPLAY + n))" openbox >/dev/null 2>&1 &
-    servers+=($!)
-  done
-fi
 nasm -f bin -o "$WORK/poll.com" "$HERE/bench/dos/poll.asm" || exit 2
-sleep 1
 
 # Nanoseconds of the system clock, as the game's frame log writes them.
 now_ns() { local t=$EPOCHREALTIME; echo $((${t/./} * 1000)); }
 cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat" 2>/dev/null || echo 0; }
 game_dir() { mkdir -p "$WORK/$1" && cp "$DATA"/*.dat "$WORK/$1"/ && echo "$WORK/$1"; }
 
-# measure NAME DISPLAY START COMMAND...: runs COMMAND on :DISPLAY, waits START
+# measure NAME DISPLAY START COMMAND...: runs COMMAND on DISPLAY, waits START
 # seconds, writes its CPU share over the next BENCH_SECONDS to $WORK/NAME.cpu
 # (and for the play state its memory to $WORK/NAME.mem).
 measure() {
   local name=$1 display=$2 start=$3
   shift 3
-  (cd "$WORK/$name" && DISPLAY=":$display" HOME="$WORK/$name" exec "$@" >/dev/null 2>"$WORK/$name.err") &
+  (cd "$WORK/$name" && DISPLAY="$display" HOME="$WORK/$name" exec "$@" >/dev/null 2>"$WORK/$name.err") &
   local pid=$!
   sleep "$start"
   local before after
@@ -94,17 +89,17 @@ cp "$WORK/play/keys.txt" "$WORK/play-fullscreen/keys.txt"
 
 echo "desktop-bench: in $WORK, measuring CPU for ${SECONDS_MEASURED} s per state, all at once..." >&2
 jobs=()
-measure dosbox $((CPU_DISPLAY + 1)) 3 dosbox "$WORK/dosbox/poll.com" & jobs+=($!)
-measure title $((CPU_DISPLAY + 2)) 3 "$VORDIX" --keys keys.txt & jobs+=($!)
-measure pause $((CPU_DISPLAY + 3)) 10 "$VORDIX" --keys keys.txt & jobs+=($!)
-measure play $((CPU_DISPLAY + 4)) 6 "$VORDIX" --keys keys.txt & jobs+=($!)
-measure play-fullscreen $((CPU_DISPLAY + 5)) 6 "$VORDIX" --fullscreen --keys keys.txt & jobs+=($!)
+measure dosbox "${displays[1]}" 3 dosbox "$WORK/dosbox/poll.com" & jobs+=($!)
+measure title "${displays[2]}" 3 "$VORDIX" --keys keys.txt & jobs+=($!)
+measure pause "${displays[3]}" 10 "$VORDIX" --keys keys.txt & jobs+=($!)
+measure play "${displays[4]}" 6 "$VORDIX" --keys keys.txt & jobs+=($!)
+measure play-fullscreen "${displays[5]}" 6 "$VORDIX" --fullscreen --keys keys.txt & jobs+=($!)
 if [ "${WITH_HALL_OF_FAME:-1}" = 1 ]; then
-  measure hall-of-fame $((CPU_DISPLAY + 6)) 110 "$VORDIX" --keys keys.txt & jobs+=($!)
+  measure hall-of-fame "${displays[6]}" 110 "$VORDIX" --keys keys.txt & jobs+=($!)
 fi
 
 # Meanwhile, on the first display: start-up, cadence and latency.
-export DISPLAY=":$CPU_DISPLAY"
+export DISPLAY="${displays[0]}"
 xdotool mousemove 640 512  # keys go to the window under the pointer
 starts=()
 first_lit=()

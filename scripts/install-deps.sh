@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Installs what the game needs, when it is missing: `game` for building and
 # playing it (make play), `test` (the default) for that and everything the
-# tests, fuzzers, benchmarks and the web build need as well (make test).
+# tests, fuzzers, benchmarks and the web build need as well (make test);
+# `world` for the game and the world hall of fame's service (make world).
 # Debian 12; apt-get needs root (or sudo).
-#   bash scripts/install-deps.sh [game|test]
+#   bash scripts/install-deps.sh [game|world|test]
 set -euo pipefail
 
 what=${1:-test}
@@ -12,15 +13,20 @@ game_packages=(build-essential cmake g++ libsdl2-dev zlib1g-dev)
 # The tests on top: clang and its sanitizers and libFuzzer, GoogleTest,
 # Benchmark, valgrind, the window under a virtual display with a window
 # manager, the web build and a browser, the metadata checker, the layout
-# checker.
+# checker; the world hall of fame's service (vordix-server) and the
+# PostgreSQL its tests start.
 test_packages=(clang llvm libclang-rt-14-dev libgtest-dev libgmock-dev googletest
-               libbenchmark-dev libgif-dev xvfb xauth valgrind openbox xdotool x11-utils
+               libbenchmark-dev libgif-dev xvfb xauth valgrind openbox xdotool x11-utils x11-apps
                appstream
-               emscripten nodejs python3 chromium clang-format-14)
+               emscripten nodejs python3 chromium clang-format-14
+               postgresql-15)
+# The world hall of fame's service (make world).
+world_packages=(libcpp-httplib-dev nlohmann-json3-dev libssl-dev libsqlite3-dev libpq-dev)
 case "$what" in
   game) packages=("${game_packages[@]}") ;;
-  test) packages=("${game_packages[@]}" "${test_packages[@]}") ;;
-  *) echo "usage: $0 [game|test]" >&2; exit 2 ;;
+  world) packages=("${game_packages[@]}" "${world_packages[@]}") ;;
+  test) packages=("${game_packages[@]}" "${world_packages[@]}" "${test_packages[@]}") ;;
+  *) echo "usage: $0 [game|world|test]" >&2; exit 2 ;;
 esac
 missing=()
 for p in "${packages[@]}"; do

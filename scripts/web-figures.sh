@@ -14,13 +14,9 @@ for f in "$site"/*; do
   printf '  %-16s %8d bytes, %7d gzipped\n' "$(basename "$f")" "$(stat -c %s "$f")" "$size"
 done
 echo "  all: $total bytes gzipped"
+source "$here/tests/web/modules.sh"
 modules=$web/web_figures_modules
-if ! cmp -s "$here/tests/web/package-lock.json" "$modules/package-lock.json"; then
-  rm -rf "$modules"
-  mkdir -p "$modules"
-  cp "$here/tests/web/package.json" "$here/tests/web/package-lock.json" "$modules/"
-  (cd "$modules" && PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error)
-fi
+web_modules "$modules"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 NODE_PATH=$modules/node_modules node "$here/tests/web/figures.js" "$site" "$work"

@@ -200,19 +200,28 @@ TEST(WindowNotes, TheHeldScreenIsDimmedWithItsWordsInTheMiddle) {
   EXPECT_LE(right - left + 1, 17 * 8) << "\"Click to continue\" is 17 characters";
 }
 
-TEST(WindowNotes, ANoteLeavesTheRestOfThePictureClear) {
-  WindowOverlay overlay{};
-  overlay.fill(0x12345678u);
-  DrawNoteOverlay(overlay, "Volume 60");
-  int covered = 0;
-  for (std::uint32_t pixel : overlay) covered += pixel != 0 ? 1 : 0;
-  EXPECT_GT(covered, 9 * 8 * 8) << "the box holds nine characters";
-  EXPECT_LT(covered, 320 * 30);
-  EXPECT_EQ(overlay[0], 0u) << "the status at the top stays clear";
-  EXPECT_EQ(overlay[199 * 320], 0u);
-  // A long note is cut to the screen's width.
-  DrawNoteOverlay(overlay, std::string(300, 'x'));
-  EXPECT_EQ(overlay[0], 0u);
+// Notes stand on the two text rows under the lives' read-out: they never
+// cover a status line (rows 1 and 2 at the top, 22 and 23 near the bottom).
+TEST(WindowNotes, ANoteCoversNoStatusLine) {
+  for (const std::string& text :
+       {std::string("Volume 60"), std::string("Sound off (F11)"),
+        std::string("Screenshot in /home/player/Pictures/vordix\nvordix-20261217-171502-123.png"),
+        std::string(300, 'x')}) {
+    WindowOverlay overlay{};
+    DrawNoteOverlay(overlay, text);
+    int covered = 0, ink = 0;
+    for (int y = 0; y < 200; ++y) {
+      for (int x = 0; x < 320; ++x) {
+        const std::uint32_t pixel = overlay[static_cast<std::size_t>(y * 320 + x)];
+        if (pixel == 0) continue;
+        ++covered;
+        ink += pixel == 0xFFFFFFFFu ? 1 : 0;
+        ASSERT_GE(y, 23 * 8) << text << ": covers text row " << y / 8 + 1;
+      }
+    }
+    EXPECT_GT(ink, 40) << text;
+    EXPECT_LT(covered, 320 * 16) << text;
+  }
 }
 
 }  // namespace

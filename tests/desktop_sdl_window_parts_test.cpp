@@ -231,7 +231,7 @@ TEST(Controller, AReplayTakesNoKeysFromThePlayer) {
   EXPECT_EQ(input.Handle(key, keys), WindowRequest::kClose);
 }
 
-TEST(WindowKeys, AltEnterAndF12AreTheWindowsOwn) {
+TEST(WindowKeys, AltEnterF1AndF12AreTheWindowsOwn) {
   SdlInput input(true);
   KeyBuffer keys;
   SDL_Event key{};
@@ -244,6 +244,12 @@ TEST(WindowKeys, AltEnterAndF12AreTheWindowsOwn) {
   EXPECT_EQ(input.Handle(key, keys), WindowRequest::kScreenshot);
   key.key.repeat = 1;  // held: one screenshot only
   EXPECT_EQ(input.Handle(key, keys), WindowRequest::kNone);
+  key.key.repeat = 0;
+  key.key.keysym.mod = KMOD_LSHIFT;  // the picture as seen
+  EXPECT_EQ(input.Handle(key, keys), WindowRequest::kScreenshotAsSeen);
+  key.key.keysym.sym = SDLK_F1;
+  key.key.keysym.mod = 0;
+  EXPECT_EQ(input.Handle(key, keys), WindowRequest::kControls);
   EXPECT_TRUE(keys.Empty());
   SDL_Event quit{};
   quit.type = SDL_QUIT;

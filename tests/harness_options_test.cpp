@@ -66,6 +66,14 @@ TEST(ParseOptions, ReadsEveryOption) {
   EXPECT_FALSE(defaults.volume);
 }
 
+// The ends of the paces the window can keep are taken.
+TEST(ParseOptions, TakesThePacesAtTheirEnds) {
+  EXPECT_EQ(Parsed({"--speed", "1"}).passesPerSecond, 1);
+  EXPECT_EQ(Parsed({"--speed", "1e6"}).passesPerSecond, 1000000);
+  EXPECT_EQ(Parsed({"--step", "1e-3"}).stepNanoseconds, 0.001);
+  EXPECT_EQ(Parsed({"--step", "100000"}).stepNanoseconds, 100000);
+}
+
 TEST(ParseOptions, TakesAValueAfterAnEqualsSign) {
   const Options o = Parsed({"--keys=a=b.txt", "--seed=-3", "--volume=100", "--dump-state=--odd"});
   EXPECT_EQ(o.keysFile, "a=b.txt");
@@ -108,6 +116,13 @@ TEST(ParseOptions, RefusesBadCommandLinesWithOneLine) {
       {{"--speed", "-5"}, "--speed"},
       {{"--step", "-1"}, "--step"},
       {{"--step", "0"}, "--step"},
+      // Paces the window cannot keep: the game would stand still for good.
+      {{"--speed", "1e16"}, "--speed"},
+      {{"--speed", "1e300"}, "--speed"},
+      {{"--speed", "1000001"}, "--speed"},
+      {{"--speed", "0.5"}, "--speed"},
+      {{"--step", "1e16"}, "--step"},
+      {{"--step", "100000.01"}, "--step"},
       {{"--scale", "0"}, "--scale"},
       {{"--scale", "2.5"}, "--scale"},
       {{"--scale", "99999999999999999999"}, "--scale"},

@@ -1,8 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cfloat>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <string>
+#include <vector>
 
 #include "platform/screen_text.h"
 #include "support/test_game.h"
@@ -110,4 +116,56 @@ TEST(PrintNumber, WritesTheTextAndMovesToTheNextRow) {
 }
 
 }  // namespace
+// A score written to the table and read again is the same score, over every
+// power of two a single has: NumberText, then the reading of the table's
+// items, gives the text back. Where the nearest single to the text shows
+// otherwise (at powers of ten: "1E+28" is nearest to 9.999999E+27) the read
+// takes the single next to it; any other decimal reads as the C library's
+// nearest single.
+TEST(NumberText, ReadsBackAsTheSameTextOverEveryExponent) {
+  std::vector<float> values;
+  for (std::uint32_t exponent = 0; exponent < 255; ++exponent) {
+    for (std::uint32_t m : {0u, 1u, 2u, 0x7FFFFFu, 0x7FFFFEu, 0x400000u, 0x2AAAAAu, 0x555555u, 0x123457u}) {
+      values.push_back(std::bit_cast<float>(exponent << 23 | m));
+    }
+    for (std::uint32_t m = 0; m < 0x800000u; m += 0x1A3D1u) values.push_back(std::bit_cast<float>(exponent << 23 | m));
+  }
+  // The singles around every power of ten a single can hold.
+  for (int power = -45; power <= 38; ++power) {
+    const std::string text = "1e" + std::to_string(power);
+    const float nearest = std::strtof(text.c_str(), nullptr);
+    float below = nearest;
+    float above = nearest;
+    for (int step = 0; step < 4; ++step) {
+      values.push_back(below = std::nextafter(below, 0.0f));
+      values.push_back(above = std::nextafter(above, FLT_MAX));
+    }
+    values.push_back(nearest);
+  }
+  int lopsided = 0;
+  for (const float value : values) {
+    if (!std::isfinite(value) || value == 0) continue;
+    const std::string text = NumberText(value);
+    // The item a table's line gives: the text without its blanks.
+    const std::string item = text.substr(text[0] == ' ', text.size() - 1 - (text[0] == ' '));
+    const float read = NumberOfItem(item);
+    ASSERT_EQ(NumberText(read), text) << "the single " << std::bit_cast<std::uint32_t>(value);
+    const float nearest = std::strtof(item.c_str(), nullptr);
+    if (read != nearest) {
+      ++lopsided;
+      EXPECT_NE(NumberText(nearest), text);
+      EXPECT_TRUE(read == std::nextafter(nearest, FLT_MAX) || read == std::nextafter(nearest, 0.0f)) << text;
+    }
+    // Nine digits tell every single apart: read as the nearest, the single
+    // itself.
+    char nine[32];
+    std::snprintf(nine, sizeof nine, "%.9g", static_cast<double>(value));
+    ASSERT_EQ(NumberOfItem(nine), value) << nine;
+    ASSERT_EQ(NumberOfItem(std::string("-") + nine), -value) << nine;
+  }
+  EXPECT_GT(lopsided, 0);
+  EXPECT_EQ(NumberText(NumberOfItem("1.00000006E28")), " 1E+28 ");
+  EXPECT_EQ(NumberText(NumberOfItem("1E+28")), " 1E+28 ");
+}
+
 }  // namespace vordix

@@ -134,7 +134,7 @@ TEST_F(RealTimeTest, ALineIsReadAsItsKeysComeAndAScriptedOneAsIfTyped) {
     // A scripted line shows one key at a time: 120 ms before each.
     const double expected = keyboard ? 0.705 : 0.705 + 0.120;
     EXPECT_NEAR(Seconds(machine->now - start), expected, 0.011);
-    EXPECT_EQ(machine->typing, (std::vector<bool>{true, false, true, false}));
+    EXPECT_EQ(machine->typing, (std::vector<bool>{true, true, false})) << "typing from the first key to Enter";
   }
 }
 

@@ -120,6 +120,47 @@ TEST(PngWriter, CompressesAScreenOfText) {
   }
 }
 
+// The picture as a player sees it, 4:3: each pixel of the file is the
+// screen pixel under it; at 320x200 it is the plain screenshot, byte for byte.
+TEST(PngWriter, ScalesThePictureWithSharpPixels) {
+  testing::TempDir dir;
+  std::array<std::uint8_t, 64000> screen{};
+  for (std::size_t i = 0; i < screen.size(); ++i) screen[i] = static_cast<std::uint8_t>((i % 320) ^ (i / 320 * 3));
+  std::array<std::uint8_t, 768> palette{};
+  std::string error;
+  const auto plain = (dir.path() / "plain.png").string();
+  const auto same = (dir.path() / "same.png").string();
+  ASSERT_TRUE(WriteScreenPng(plain, screen, palette, error)) << error;
+  ASSERT_TRUE(WriteScaledScreenPng(same, screen, palette, 320, 200, error)) << error;
+  EXPECT_EQ(testing::ReadBytesOf(plain), testing::ReadBytesOf(same));
+
+  struct Size {
+    int width, height;
+  };
+  for (const Size size : {Size{640, 480}, Size{1440, 1080}, Size{333, 250}}) {
+    const auto path = (dir.path() / "seen.png").string();
+    ASSERT_TRUE(WriteScaledScreenPng(path, screen, palette, size.width, size.height, error)) << error;
+    const auto chunks = Chunks(testing::ReadBytesOf(path));
+    ASSERT_EQ(chunks.size(), 4u);
+    EXPECT_EQ(Big32(chunks[0].body, 0), static_cast<std::uint32_t>(size.width));
+    EXPECT_EQ(Big32(chunks[0].body, 4), static_cast<std::uint32_t>(size.height));
+    const std::size_t stride = static_cast<std::size_t>(size.width) + 1;
+    const Bytes raw = Inflate(chunks[2].body, stride * static_cast<std::size_t>(size.height));
+    ASSERT_EQ(raw.size(), stride * static_cast<std::size_t>(size.height));
+    for (int y = 0; y < size.height; y += 7) {
+      for (int x = 0; x < size.width; x += 5) {
+        const std::size_t under = static_cast<std::size_t>(y * 200 / size.height * 320 + x * 320 / size.width);
+        ASSERT_EQ(raw[static_cast<std::size_t>(y) * stride + 1 + static_cast<std::size_t>(x)], screen[under])
+            << size.width << "x" << size.height << " at " << x << "," << y;
+      }
+    }
+  }
+  // Sizes past the bounds are brought within them rather than refused.
+  const auto path = (dir.path() / "small.png").string();
+  ASSERT_TRUE(WriteScaledScreenPng(path, screen, palette, 0, -5, error)) << error;
+  EXPECT_EQ(Big32(Chunks(testing::ReadBytesOf(path))[0].body, 0), 1u);
+}
+
 TEST(PngWriter, ReportsAFileItCannotWrite) {
   testing::TempDir dir;
   std::string error;

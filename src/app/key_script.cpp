@@ -3,8 +3,6 @@
 #include <charconv>
 #include <cstdint>
 #include <exception>
-#include <fstream>
-#include <iterator>
 #include <new>
 #include <sstream>
 #include <system_error>
@@ -12,6 +10,7 @@
 #include "platform/code_page.h"
 #include "platform/decimal.h"
 #include "platform/keys.h"
+#include "platform/whole_file.h"
 
 namespace vordix {
 namespace {
@@ -156,15 +155,10 @@ std::optional<KeyScript> ParseKeyScript(std::string_view text, std::string_view 
 
 std::optional<KeyScript> LoadKeyScript(const std::filesystem::path& file, std::string& error) {
   try {
-    std::ifstream in(file, std::ios::binary);
-    std::error_code ignored;
-    if (!in || std::filesystem::is_directory(file, ignored)) {
-      error = "cannot read the key script " + file.string();
-      return std::nullopt;
-    }
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) {
-      error = "cannot read the key script " + file.string();
+    std::string text;
+    std::string reason;
+    if (ReadWholeFile(file, {kLargestKeyScript, "a key script", true}, text, reason) != WholeFileResult::kRead) {
+      error = "cannot read the key script " + file.string() + ": " + reason;
       return std::nullopt;
     }
     return ParseKeyScript(text, file.string(), error);

@@ -46,8 +46,15 @@ struct KeyScript {
 // a one-line message naming `fileName` and the line number.
 std::optional<KeyScript> ParseKeyScript(std::string_view text, std::string_view fileName, std::string& error);
 
-// Reads the script in a file; a file that cannot be read, or that there is
-// not memory enough to hold, is an error too.
+// The longest key script: a recording grows by about 1.5 MB an hour of play
+// with a key held down all the while (a line for each repeat and one for the
+// wait after it), so this holds more than a day and a half of it.
+constexpr std::uintmax_t kLargestKeyScript = 64u << 20;
+
+// Reads the script in a file (or a pipe or a device: /dev/stdin). A file
+// that cannot be read, that is larger than kLargestKeyScript (a pipe or a
+// device is read no further than that), or that there is not memory enough
+// to hold is an error too, with the system's reason.
 std::optional<KeyScript> LoadKeyScript(const std::filesystem::path& file, std::string& error);
 
 // The text of a script that gives exactly these entries and this seed.

@@ -16,11 +16,19 @@ bool ReadWhole(const std::string& text, long long low, long long high, long long
   return problem == std::errc() && stop == end && !text.empty() && value >= low && value <= high;
 }
 
-auto Positive(std::optional<double> Options::*field) {
-  return [field](Options& o, const std::string& value, std::string& why) {
-    why = "a number above 0";
+// A default as the docs write it: 500, not 500.000000.
+std::string Number(double value) {
+  const double whole = std::floor(value);
+  return whole == value ? std::to_string(static_cast<long long>(whole)) : std::to_string(value);
+}
+
+// A number from `low` (or above 0, when `low` is 0) to `high`.
+auto Ranged(std::optional<double> Options::*field, double low, double high) {
+  return [field, low, high](Options& o, const std::string& value, std::string& why) {
+    why =
+        low > 0 ? "a number from " + Number(low) + " to " + Number(high) : "a number above 0, at most " + Number(high);
     const std::optional<double> read = NearestDouble(value);
-    if (!read || !std::isfinite(*read) || !(*read > 0)) return false;
+    if (!read || !std::isfinite(*read) || !(*read >= low && *read > 0 && *read <= high)) return false;
     o.*field = *read;
     return true;
   };
@@ -62,12 +70,6 @@ bool ReadSeed(Options& o, const std::string& value, std::string& why) {
   }
   o.seed = seed;
   return true;
-}
-
-// A default as the docs write it: 500, not 500.000000.
-std::string Number(double value) {
-  const double whole = std::floor(value);
-  return whole == value ? std::to_string(static_cast<long long>(whole)) : std::to_string(value);
 }
 
 std::vector<OptionEntry> MakeTable() {
@@ -124,18 +126,19 @@ std::vector<OptionEntry> MakeTable() {
       {"--speed",
        "N",
        {"window: passes of the game per second (default {default})"},
-       "window: passes per second (a number above 0; default {default})",
+       "window: passes per second (" + Number(kSlowestPassesPerSecond) + " to " + Number(kFastestPassesPerSecond) +
+           "; default {default})",
        Number(kDefaultPassesPerSecond),
        "speed",
-       Positive(&Options::passesPerSecond),
+       Ranged(&Options::passesPerSecond, kSlowestPassesPerSecond, kFastestPassesPerSecond),
        "PASSES_PER_SECOND"},
       {"--step",
        "NANOSECONDS",
        {"window: length of one step of the game's busy waits", "(default {default}: a banner shows for 1.5 s)"},
-       "window: one busy-wait step (a number above 0; default {default})",
+       "window: one busy-wait step (above 0, at most " + Number(kLongestStepNanoseconds) + "; default {default})",
        Number(kDefaultStepNanoseconds),
        "",
-       Positive(&Options::stepNanoseconds)},
+       Ranged(&Options::stepNanoseconds, 0, kLongestStepNanoseconds)},
       {"--scale",
        "N",
        {"window: start at N times the screen's size (1..16)"},

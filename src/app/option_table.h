@@ -18,7 +18,7 @@ struct OptionEntry {
   // What --help says, one string a line; "{default}" stands for `defaultText`.
   std::vector<std::string_view> help;
   // The option's line in the docs' table of options.
-  std::string_view doc;
+  std::string doc;
   // The value the game uses when the option is not given; empty: none.
   std::string defaultText;
   // The key of the player's settings file that the option overrides for one

@@ -1,5 +1,7 @@
 #include "app/run.h"
 
+#include <cerrno>
+#include <cstring>
 #include <exception>
 #include <filesystem>
 #include <fstream>
@@ -59,6 +61,10 @@ bool WriteOutputs(const Options& options, Game& game, const RecordingBackend* re
   return written;
 }
 
+// The system's reason for an error number; errno is not always set when a
+// stream fails.
+std::string Reason(int error) { return error != 0 ? std::strerror(error) : "the system gave no reason"; }
+
 }  // namespace
 
 WindowSettings WindowSettingsOf(const Options& options) {
@@ -74,7 +80,8 @@ WindowSettings WindowSettingsOf(const Options& options) {
 }
 
 std::unique_ptr<Backend> MakeRunBackend(const Options& options, const KeyScript& script, const WindowMaker& window,
-                                        std::ostream* soundLog, RecordingBackend** recorder, std::string& error) {
+                                        std::ostream* soundLog, RecordingBackend** recorder, std::string& error,
+                                        int* soundLogError) {
   std::unique_ptr<Backend> backend;
   if (options.headless) {
     backend = std::make_unique<HeadlessBackend>();
@@ -91,7 +98,7 @@ std::unique_ptr<Backend> MakeRunBackend(const Options& options, const KeyScript&
   // ends the run).
   if (options.headless || options.keysFile)
     backend = std::make_unique<ScriptedKeys>(std::move(backend), script.entries);
-  if (soundLog != nullptr) backend = std::make_unique<SoundLog>(std::move(backend), *soundLog);
+  if (soundLog != nullptr) backend = std::make_unique<SoundLog>(std::move(backend), *soundLog, soundLogError);
   if (options.recordFile) {
     const std::optional<float> seed = options.seed ? options.seed : script.seed;
     std::unique_ptr<KeyRecorder> live;
@@ -128,10 +135,12 @@ int RunFromOptions(const Options& given, const WindowMaker& window, std::ostream
   const std::optional<float> seed = options.seed ? options.seed : script.seed;
 
   std::ofstream soundLog;
+  int soundLogError = 0;
   if (options.soundLogFile) {
+    errno = 0;
     soundLog.open(*options.soundLogFile, std::ios::binary | std::ios::app);
     if (!soundLog) {
-      errors << "vordix: cannot open the sound log " << *options.soundLogFile << '\n';
+      errors << "vordix: cannot open the sound log " << *options.soundLogFile << ": " << Reason(errno) << '\n';
       return 2;
     }
   }
@@ -139,7 +148,8 @@ int RunFromOptions(const Options& given, const WindowMaker& window, std::ostream
   std::string error;
   std::unique_ptr<Backend> backend;
   try {
-    backend = MakeRunBackend(options, script, window, soundLog.is_open() ? &soundLog : nullptr, &recorder, error);
+    backend = MakeRunBackend(options, script, window, soundLog.is_open() ? &soundLog : nullptr, &recorder, error,
+                             &soundLogError);
   } catch (const std::bad_alloc&) {
     errors << "vordix: not memory enough to hold the key script " << options.keysFile.value_or("") << '\n';
     return 2;
@@ -159,9 +169,10 @@ int RunFromOptions(const Options& given, const WindowMaker& window, std::ostream
   try {
     PrepareGameDirectory(platform, options);
     RunProgram(game);
-  } catch (const ProgramEnd& ended) { end = ended; } catch (const std::exception& failure) {
-    end = ProgramEnd{1, failure.what(), {}};
-  }
+  } catch (const ProgramEnd& ended) { end = ended; } catch (const std::bad_alloc&) {
+    // BASIC's own words for it, and what ran short.
+    end = ProgramEnd{1, "Out of memory", "not memory enough for the game to go on"};
+  } catch (const std::exception& failure) { end = ProgramEnd{1, failure.what(), {}}; }
   const int status = end.status;
   // The first line is the message exactly as the game words it; tools and
   // tests compare it.
@@ -174,10 +185,12 @@ int RunFromOptions(const Options& given, const WindowMaker& window, std::ostream
   int exitStatus = status;
   if (!WriteOutputs(options, game, recorder, errors) && exitStatus == 0) exitStatus = 1;
   if (soundLog.is_open()) {
+    errno = 0;
     soundLog.close();
-    if (!soundLog && exitStatus == 0) {
-      errors << "vordix: cannot write the sound log " << *options.soundLogFile << '\n';
-      exitStatus = 1;
+    if (!soundLog && soundLogError == 0) soundLogError = errno != 0 ? errno : EIO;
+    if (soundLogError != 0) {
+      errors << "vordix: cannot write the sound log " << *options.soundLogFile << ": " << Reason(soundLogError) << '\n';
+      if (exitStatus == 0) exitStatus = 1;
     }
   }
   return exitStatus;

@@ -25,9 +25,11 @@ WindowSettings WindowSettingsOf(const Options& options);
 // script played into it, the recording (--record) and the sound log (when
 // `soundLog` is given) around it, the same way whichever it is. `recorder`
 // is set to the recording when there is one. On failure returns nothing with
-// a one-line error.
+// a one-line error. `soundLogError`, when given, takes the system's error
+// number of a line of the sound log that could not be written.
 std::unique_ptr<Backend> MakeRunBackend(const Options& options, const KeyScript& script, const WindowMaker& window,
-                                        std::ostream* soundLog, RecordingBackend** recorder, std::string& error);
+                                        std::ostream* soundLog, RecordingBackend** recorder, std::string& error,
+                                        int* soundLogError = nullptr);
 
 // Runs the game and returns the exit status: the status the game ended with
 // (0 for Esc or a used-up key script, 1 for a runtime error), 1 when an

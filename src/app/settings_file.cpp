@@ -19,7 +19,7 @@ const char* const kBindableKeyNames[kBindableKeys] = {"up", "down", "left", "rig
 namespace {
 
 // The keys a game key can be put on, in the keyboard's own names. Enter and
-// Esc stay the game's own, F9 to F12 the window's; the comma separates.
+// Esc stay the game's own, F1 and F9 to F12 the window's; the comma separates.
 const char* const kKeyNames[] = {
     "A",         "B",        "C",        "D",        "E",         "F",          "G",          "H",           "I",
     "J",         "K",        "L",        "M",        "N",         "O",          "P",          "Q",           "R",
@@ -28,9 +28,9 @@ const char* const kKeyNames[] = {
     "Up",        "Down",     "Left",     "Right",    "Space",     "Tab",        "Backspace",  "Insert",      "Delete",
     "Home",      "End",      "PageUp",   "PageDown", "Left Ctrl", "Right Ctrl", "Left Shift", "Right Shift", "Left Alt",
     "Right Alt", "Keypad 0", "Keypad 1", "Keypad 2", "Keypad 3",  "Keypad 4",   "Keypad 5",   "Keypad 6",    "Keypad 7",
-    "Keypad 8",  "Keypad 9", "Keypad +", "Keypad -", "Keypad *",  "Keypad /",   "Keypad .",   "F1",          "F2",
-    "F3",        "F4",       "F5",       "F6",       "F7",        "F8",         ".",          "/",           ";",
-    "'",         "[",        "]",        "\\",       "-",         "=",          "`"};
+    "Keypad 8",  "Keypad 9", "Keypad +", "Keypad -", "Keypad *",  "Keypad /",   "Keypad .",   "F2",          "F3",
+    "F4",        "F5",       "F6",       "F7",       "F8",        ".",          "/",          ";",           "'",
+    "[",         "]",        "\\",       "-",        "=",         "`"};
 
 bool SameLetters(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;

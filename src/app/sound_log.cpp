@@ -1,5 +1,6 @@
 #include "app/sound_log.h"
 
+#include <cerrno>
 #include <cmath>
 
 namespace vordix {
@@ -7,7 +8,12 @@ namespace vordix {
 void SoundLog::PlayNote(Platform& platform, const Note& note) {
   log_ << note.music << ' ' << note.frequency << ' ' << std::lround(TicksToMilliseconds(note.toneTicks)) << ' '
        << std::lround(TicksToMilliseconds(note.silenceTicks)) << '\n';
-  log_.flush();
+  if (!failed_) {
+    errno = 0;
+    log_.flush();
+    failed_ = !log_;
+    if (failed_ && error_ != nullptr) *error_ = errno != 0 ? errno : EIO;
+  }
   WrappedBackend::PlayNote(platform, note);
 }
 

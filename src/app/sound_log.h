@@ -12,12 +12,17 @@ namespace vordix {
 
 class SoundLog : public WrappedBackend {
  public:
-  SoundLog(std::unique_ptr<Backend> inner, std::ostream& log) : WrappedBackend(std::move(inner)), log_(log) {}
+  // `error`, when given, takes the system's error number of the first line
+  // that could not be written (a full disk), for the message at the end.
+  SoundLog(std::unique_ptr<Backend> inner, std::ostream& log, int* error = nullptr)
+      : WrappedBackend(std::move(inner)), log_(log), error_(error) {}
 
   void PlayNote(Platform& platform, const Note& note) override;
 
  private:
   std::ostream& log_;
+  int* error_;
+  bool failed_ = false;
 };
 
 }  // namespace vordix

@@ -21,6 +21,7 @@ class WrappedBackend : public Backend {
   void PlayNote(Platform& platform, const Note& note) override { inner_->PlayNote(platform, note); }
   float SecondsSinceMidnight(Platform& platform) override { return inner_->SecondsSinceMidnight(platform); }
   void Flush(Platform& platform) override { inner_->Flush(platform); }
+  void Waiting(Platform& platform, std::string_view note) override { inner_->Waiting(platform, note); }
 
   Backend& inner() { return *inner_; }
 

@@ -51,6 +51,12 @@ class Backend {
   // A backend calls it on the platform's backend, wrappers and all, before
   // the game stands still for long.
   virtual void Flush(Platform&) {}
+  // The game stands still waiting for something outside it (a file another
+  // copy of the game is using): called again and again while it waits, with
+  // a short note saying what for, and once with an empty note when the wait
+  // is over. A window shows the note and stays alive; keys pressed meanwhile
+  // wait in the key buffer.
+  virtual void Waiting(Platform&, std::string_view) {}
 };
 
 }  // namespace vordix

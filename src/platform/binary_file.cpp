@@ -1,10 +1,9 @@
 // Files read as bytes: the whole file is taken into memory when it is opened.
 #include <algorithm>
-#include <fstream>
-#include <iterator>
 
 #include "platform/file_paths.h"
 #include "platform/platform.h"
+#include "platform/whole_file.h"
 
 namespace vordix {
 
@@ -18,10 +17,16 @@ bool Platform::FileExists(std::string_view name) const {
 bool Platform::OpenBinaryFile(std::string_view name) {
   binaryData_.clear();
   binaryPosition_ = 0;
-  if (!FileExists(name)) return false;
-  std::ifstream in(FilePath(name), std::ios::binary);
-  if (!in) return false;
-  binaryData_.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  const std::filesystem::path file = FilePath(name);
+  std::string bytes;
+  std::string reason;
+  switch (ReadWholeFile(file, {kLargestPictureFile, "a picture file", false}, bytes, reason)) {
+    case WholeFileResult::kRead: break;
+    case WholeFileResult::kTooLarge:
+      FatalError("Path/File access error", file.lexically_normal().string() + ": " + reason);
+    default: return false;
+  }
+  binaryData_.assign(bytes.begin(), bytes.end());
   return true;
 }
 

@@ -5,8 +5,10 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <string>
 #include <system_error>
+#include <thread>
 
 #include "platform/file_paths.h"
 
@@ -37,18 +39,35 @@ void RemoveLeftTemporaries(const fs::path& file) {
 
 }  // namespace
 
-FileLock::FileLock(const fs::path& file) {
+FileLock::FileLock(const fs::path& file, const WaitReport& waiting) {
   const fs::path target = FollowLinks(file);
   const fs::path folder = target.has_parent_path() ? target.parent_path() : ".";
-  fd_ = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd_ < 0) return;
+  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  // Asked again every tenth of a second, so that the one waiting can say
+  // why it stands still (and a window stays alive meanwhile).
+  constexpr auto kAskAgain = std::chrono::milliseconds(100);
+  const auto start = std::chrono::steady_clock::now();
+  bool waited = false;
   int result;
-  do { result = ::flock(fd_, LOCK_EX); } while (result != 0 && errno == EINTR);
+  try {
+    for (;;) {
+      result = ::flock(fd, LOCK_EX | LOCK_NB);
+      if (result == 0 || (errno != EWOULDBLOCK && errno != EINTR)) break;
+      waited = true;
+      if (waiting) waiting(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+      std::this_thread::sleep_for(kAskAgain);
+    }
+    if (waited && waiting) waiting(-1);
+  } catch (...) {
+    ::close(fd);  // the one waiting gave up (its window was closed)
+    throw;
+  }
   if (result != 0) {
-    ::close(fd_);
-    fd_ = -1;
+    ::close(fd);
     return;
   }
+  fd_ = fd;
   RemoveLeftTemporaries(target);
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 
 namespace vordix {
 
@@ -17,8 +18,12 @@ namespace vordix {
 // before letting go.
 class FileLock {
  public:
+  // Told how long the wait has lasted, in seconds, about ten times a second
+  // while another holds the lock, and once more with -1 when it is over.
+  using WaitReport = std::function<void(double secondsWaited)>;
+
   FileLock() = default;
-  explicit FileLock(const std::filesystem::path& file);
+  explicit FileLock(const std::filesystem::path& file, const WaitReport& waiting = {});
   ~FileLock();
   FileLock(FileLock&& other) noexcept : fd_(other.fd_) { other.fd_ = -1; }
   FileLock& operator=(FileLock&& other) noexcept;

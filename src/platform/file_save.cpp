@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <random>
@@ -72,10 +73,43 @@ void Reset(FileSave& save) {
   save = FileSave{};
 }
 
-// New bytes over the old, the rest cut off, then to the disk.
+// Writes at an offset, as WriteAll does.
+bool WriteAllAt(int fd, std::string_view data, off_t offset) {
+  while (!data.empty()) {
+    const ssize_t n = ::pwrite(fd, data.data(), data.size(), offset);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      if (n == 0) errno = ENOSPC;
+      return false;
+    }
+    data.remove_prefix(static_cast<std::size_t>(n));
+    offset += n;
+  }
+  return true;
+}
+
+// The new bytes over the old, the rest cut off, then to the disk. What the
+// old file lacks room for is written first, past its end: when the disk
+// cannot take it, the file is cut back to its old length and the old table
+// is still whole. Only then are the old bytes overwritten, which needs no
+// new room.
 SaveResult RewriteInPlace(FileSave& save, int fd) {
-  const bool written =
-      WriteAll(fd, save.data) && ::ftruncate(fd, static_cast<off_t>(save.data.size())) == 0 && ::fsync(fd) == 0;
+  struct stat old {};
+  bool written = ::fstat(fd, &old) == 0;
+  const auto oldSize = static_cast<std::size_t>(written ? old.st_size : 0);
+  const std::string_view data = save.data;
+  if (written && data.size() > oldSize) {
+    written = WriteAllAt(fd, data.substr(oldSize), static_cast<off_t>(oldSize)) && ::fsync(fd) == 0;
+    if (!written) {
+      save.error = errno;
+      (void)::ftruncate(fd, static_cast<off_t>(oldSize));
+      (void)::fsync(fd);
+      ::close(fd);
+      return SaveResult::kDiskFull;
+    }
+  }
+  written = written && WriteAllAt(fd, data.substr(0, std::min(oldSize, data.size())), 0) &&
+            ::ftruncate(fd, static_cast<off_t>(data.size())) == 0 && ::fsync(fd) == 0;
   if (!written) save.error = errno;
   const bool closed = ::close(fd) == 0;
   if (written && !closed) save.error = errno;

@@ -1,6 +1,7 @@
 #include "platform/headless_backend.h"
 
 #include <cmath>
+#include <cstdio>
 
 #include "platform/platform.h"
 #include "platform/program_end.h"
@@ -27,6 +28,18 @@ float HeadlessBackend::SecondsSinceMidnight(Platform&) {
   constexpr std::int64_t kTicksPerDay = 1572480;  // 86400 s x 18.2
   const double ticks = static_cast<double>(clockReads++ % kTicksPerDay);
   return static_cast<float>(std::round(ticks / 18.2 * 100.0) / 100.0);
+}
+
+}  // namespace vordix
+
+namespace vordix {
+
+void HeadlessBackend::Waiting(Platform&, std::string_view note) {
+  if (!note.empty() && !waitTold_) {
+    std::fprintf(stderr, "vordix: %.*s\n", static_cast<int>(note.size()), note.data());
+    std::fflush(stderr);
+  }
+  waitTold_ = !note.empty();
 }
 
 }  // namespace vordix

@@ -20,12 +20,17 @@ class HeadlessBackend : public Backend {
   void BusyWait(Platform& platform, long steps) override;
   void PlayNote(Platform& platform, const Note& note) override;
   float SecondsSinceMidnight(Platform& platform) override;
+  // No screen to show it on: the note goes to the error output, once a wait.
+  void Waiting(Platform& platform, std::string_view note) override;
 
   // What happened, for tests and tools.
   std::vector<Note> notes;      // every note played, in order
   std::int64_t polls = 0;       // PollKey calls
   long long busySteps = 0;      // steps of all busy waits
   std::int64_t clockReads = 0;  // SecondsSinceMidnight calls
+
+ private:
+  bool waitTold_ = false;
 };
 
 }  // namespace vordix

@@ -2,12 +2,14 @@
 // seven significant digits, rounded half up from the exact value of the
 // single, in plain form when it is short enough and in E form otherwise.
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
+#include "platform/decimal.h"
 #include "platform/platform.h"
 
 namespace vordix {
@@ -31,6 +33,50 @@ bool ShortWhole(float magnitude, long& whole) {
   whole = static_cast<long>(magnitude);
   return static_cast<float>(whole) == magnitude;
 }
+
+// A decimal text as its significant digits and the power of ten of the
+// first of them: "1.5E+07", "15000000" and "15e6" are all {"15", 7}. Empty
+// digits for zero. Exponents beyond any single's are held at a bound.
+struct DecimalForm {
+  std::string digits;
+  long power = 0;
+  bool operator==(const DecimalForm&) const = default;
+};
+
+DecimalForm FormOf(std::string_view text) {
+  DecimalForm form;
+  std::size_t at = 0;
+  long pointAt = -1;
+  long count = 0;
+  for (; at < text.size() && (text[at] == '.' || (text[at] >= '0' && text[at] <= '9')); ++at) {
+    if (text[at] == '.') {
+      pointAt = count;
+    } else if (!form.digits.empty() || text[at] != '0') {
+      form.digits += text[at];
+      ++count;
+    } else if (pointAt >= 0) {
+      --form.power;  // a zero after the point and before the first digit
+    }
+  }
+  if (pointAt < 0) pointAt = count;
+  long exponent = 0;
+  if (at < text.size() && (text[at] == 'E' || text[at] == 'e')) {
+    ++at;
+    const bool negative = at < text.size() && text[at] == '-';
+    if (at < text.size() && (text[at] == '+' || text[at] == '-')) ++at;
+    for (; at < text.size() && text[at] >= '0' && text[at] <= '9'; ++at) {
+      exponent = std::min(exponent * 10 + (text[at] - '0'), 100000L);
+    }
+    if (negative) exponent = -exponent;
+  }
+  while (!form.digits.empty() && form.digits.back() == '0') form.digits.pop_back();
+  if (form.digits.empty()) return {};
+  form.power += pointAt - 1 + exponent;
+  return form;
+}
+
+// Whether PrintNumber shows the single as exactly that decimal.
+bool Shows(float single, const DecimalForm& decimal) { return FormOf(NumberDigits(single)) == decimal; }
 
 }  // namespace
 
@@ -107,6 +153,50 @@ std::string_view NumberText(float value, NumberChars& room) {
   const std::size_t length = std::min(text.size(), room.size());
   std::memcpy(room.data(), text.data(), length);
   return {room.data(), length};
+}
+
+}  // namespace vordix
+
+namespace vordix {
+
+// At a power of ten the singles that PrintNumber shows as one number text
+// lie lopsided around it (seven digits below it are finer than seven above),
+// so the single nearest to a number text may show as another text: "1E+28"
+// is nearest to 9.999999E+27, and the next single up shows as "1E+28". A
+// number text is read as the single that shows it, so that a table written
+// and read again keeps its numbers; any other decimal as the nearest single.
+float NumberOfItem(std::string_view item) {
+  std::size_t at = 0;
+  bool negative = false;
+  if (at < item.size() && (item[at] == '+' || item[at] == '-')) negative = item[at++] == '-';
+  std::string number;
+  std::size_t mantissaDigits = 0;
+  for (; at < item.size() && item[at] >= '0' && item[at] <= '9'; ++at, ++mantissaDigits) number += item[at];
+  if (at < item.size() && item[at] == '.') {
+    number += item[at++];
+    for (; at < item.size() && item[at] >= '0' && item[at] <= '9'; ++at, ++mantissaDigits) number += item[at];
+  }
+  if (mantissaDigits == 0) return 0;
+  if (at < item.size() && (item[at] == 'E' || item[at] == 'e' || item[at] == 'D' || item[at] == 'd')) {
+    std::size_t look = at + 1;
+    std::string exponent = "e";
+    if (look < item.size() && (item[look] == '+' || item[look] == '-')) exponent += item[look++];
+    const std::size_t firstDigit = look;
+    while (look < item.size() && item[look] >= '0' && item[look] <= '9') exponent += item[look++];
+    if (look > firstDigit) number += exponent;
+  }
+  float value = NearestSingle(number).value_or(0.0f);
+  if (std::isinf(value)) {
+    value = FLT_MAX;
+  } else if (value != 0) {
+    const DecimalForm form = FormOf(number);
+    if (!Shows(value, form)) {
+      for (const float neighbour : {std::nextafter(value, FLT_MAX), std::nextafter(value, 0.0f)}) {
+        if (std::isfinite(neighbour) && neighbour != 0 && Shows(neighbour, form)) value = neighbour;
+      }
+    }
+  }
+  return negative ? -value : value;
 }
 
 }  // namespace vordix

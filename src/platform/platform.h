@@ -104,7 +104,10 @@ class Platform {
   void PlayNotes(std::string_view music);
 
   // ---- Files (relative to directory) -------------------------------------
-  // Opens an existing file to read bytes; false when there is no such file.
+  // Opens an existing file to read bytes; false when there is no such file
+  // (nor one that is anything but a file). A file larger than
+  // kLargestPictureFile (whole_file.h) ends the program ("Path/File access
+  // error").
   bool OpenBinaryFile(std::string_view name);
   // The next (up to) n bytes of the binary file.
   std::span<const std::uint8_t> ReadBytes(std::size_t n);
@@ -113,7 +116,10 @@ class Platform {
   // readers that walk the bytes themselves.
   std::span<const std::uint8_t> BinaryFileBytes() const { return binaryData_; }
   std::size_t& BinaryFilePosition() { return binaryPosition_; }
-  // Ends the program with "File not found" when the file is missing.
+  // Ends the program with "File not found" when the file is missing or is
+  // no file (a folder, a pipe, a device), and with "Path/File access error"
+  // when it cannot be read or is larger than kLargestTableFile
+  // (whole_file.h); the detail says which and why.
   void OpenTextForReading(std::string_view name);
   // The next item; ends the program with "Input past end of file" when none
   // is left.
@@ -130,8 +136,10 @@ class Platform {
   // letter case of its name (see FindFile).
   std::filesystem::path FilePath(std::string_view name) const;
   // Keeps other copies of the game from the file until the lock goes, for a
-  // read, change and write back that must not be mixed with theirs.
-  FileLock LockFile(std::string_view name) const { return FileLock(FilePath(name)); }
+  // read, change and write back that must not be mixed with theirs. While
+  // another copy holds it, the game waits; after a second of that the
+  // backend is told (Backend::Waiting: "Waiting: highscor.dat is in use").
+  FileLock LockFile(std::string_view name);
 
   std::filesystem::path directory{"."};
   // When set, start-up seeds the random generator with this value instead of
@@ -195,6 +203,12 @@ inline void Platform::MoveCursor(float row, float column) {
   cursorColumn = std::clamp(RoundHalfEven(column), 1, kTextColumns);
 }
 
+// The leading decimal number of an item of a text file ("125", "-2.5",
+// ".5", "1.5E+07", "2D2"): 0 when the item does not start with one, the
+// largest single when it is too large for one. A number text reads as the
+// single that PrintNumber shows as that text, any other decimal as the
+// nearest single.
+float NumberOfItem(std::string_view item);
 // The number text of PrintNumber without its surrounding blanks or sign:
 // "100", ".5", "1.5E+07".
 std::string NumberDigits(float magnitude);

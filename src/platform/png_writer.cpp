@@ -83,12 +83,19 @@ void PutChunk(std::vector<std::uint8_t>& out, std::string_view type, const std::
 
 bool WriteScreenPng(const std::string& path, const std::array<std::uint8_t, 64000>& screen,
                     const std::array<std::uint8_t, 768>& palette, std::string& error) {
+  return WriteScaledScreenPng(path, screen, palette, 320, 200, error);
+}
+
+bool WriteScaledScreenPng(const std::string& path, const std::array<std::uint8_t, 64000>& screen,
+                          const std::array<std::uint8_t, 768>& palette, int width, int height, std::string& error) {
   constexpr int kWidth = 320, kHeight = 200;
+  width = std::clamp(width, 1, kLargestScaledSide);
+  height = std::clamp(height, 1, kLargestScaledSide);
   std::vector<std::uint8_t> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
 
   std::vector<std::uint8_t> header;
-  Put32(header, kWidth);
-  Put32(header, kHeight);
+  Put32(header, static_cast<std::uint32_t>(width));
+  Put32(header, static_cast<std::uint32_t>(height));
   header.insert(header.end(), {8, 3, 0, 0, 0});  // 8-bit palette indices, no interlace
   PutChunk(png, "IHDR", header);
 
@@ -96,11 +103,17 @@ bool WriteScreenPng(const std::string& path, const std::array<std::uint8_t, 6400
   for (std::size_t i = 0; i < colours.size(); ++i) colours[i] = EightBitLevel(palette[i]);
   PutChunk(png, "PLTE", colours);
 
-  std::vector<std::uint8_t> raw;  // each row: filter type 0, then its indices
-  raw.reserve(kHeight * (kWidth + 1));
-  for (int y = 0; y < kHeight; ++y) {
+  // Each row: filter type 0, then its indices, every pixel taken from the
+  // screen pixel it covers (nearest, so the pixels stay sharp).
+  std::vector<std::uint8_t> raw;
+  raw.reserve(static_cast<std::size_t>(height) * (static_cast<std::size_t>(width) + 1));
+  std::vector<int> columns(static_cast<std::size_t>(width));
+  for (int x = 0; x < width; ++x)
+    columns[static_cast<std::size_t>(x)] = static_cast<int>(static_cast<long long>(x) * kWidth / width);
+  for (int y = 0; y < height; ++y) {
+    const int row = static_cast<int>(static_cast<long long>(y) * kHeight / height);
     raw.push_back(0);
-    raw.insert(raw.end(), screen.begin() + y * kWidth, screen.begin() + (y + 1) * kWidth);
+    for (const int column : columns) raw.push_back(screen[static_cast<std::size_t>(row * kWidth + column)]);
   }
   PutChunk(png, "IDAT", Deflate(raw));
   PutChunk(png, "IEND", {});

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/keys.h"
 #include "platform/platform.h"
 #include "platform/time_of_day.h"
 
@@ -41,7 +42,7 @@ void RealTimeBackend::WaitUntil(Time deadline) { clock_.WaitUntil(*this, deadlin
 void RealTimeBackend::ResumePasses() { clock_.Resume(Now()); }
 
 std::string RealTimeBackend::PollKey(Platform& platform, PollKind kind) {
-  Enter(platform);
+  Use(platform);
   clock_.Poll(*this, kind);
   if (kind == PollKind::kPass) passes_ += 1;
   std::string key = platform.keyBuffer.Pop();
@@ -53,7 +54,7 @@ std::string RealTimeBackend::PollKey(Platform& platform, PollKind kind) {
 }
 
 std::string RealTimeBackend::WaitKey(Platform& platform) {
-  Enter(platform);
+  Use(platform);
   if (!keyboard_) WaitUntil(Now() + kScriptedTypingGap);
   Typing(true);
   const Time start = Now();
@@ -61,14 +62,14 @@ std::string RealTimeBackend::WaitKey(Platform& platform) {
     platform.ShowLineCursor((Now() - start) / kCursorBlink % 2 == 0);
     WaitUntil(Now() + kLongestSleep);
   }
-  Typing(false);
   std::string key = platform.keyBuffer.Pop();
+  if (key == keys::kEnter) Typing(false);
   ResumePasses();
   return key;
 }
 
 void RealTimeBackend::BusyWait(Platform& platform, long steps) {
-  Enter(platform);
+  Use(platform);
   HoldBegins();
   WaitUntil(Now() + ClockDuration(static_cast<double>(std::max(0L, steps)) * stepSeconds_));
   HoldEnds();
@@ -76,7 +77,7 @@ void RealTimeBackend::BusyWait(Platform& platform, long steps) {
 }
 
 void RealTimeBackend::PlayNote(Platform& platform, const Note& note) {
-  Enter(platform);
+  Use(platform);
   const Time start = Now();
   HoldBegins();
   Sound(note);
@@ -87,7 +88,7 @@ void RealTimeBackend::PlayNote(Platform& platform, const Note& note) {
 }
 
 float RealTimeBackend::SecondsSinceMidnight(Platform& platform) {
-  Enter(platform);
+  Use(platform);
   const Time now = Now();
   if (now - lastClockRead_ < kClockReadGap) WaitUntil(now + kClockReadGap);
   lastClockRead_ = Now();

@@ -39,8 +39,10 @@ class RealTimeBackend : public Backend, protected PaceHooks {
   // `start`: the time on the adapter's clock (Now) at which the game starts.
   RealTimeBackend(const WindowSettings& settings, Time start);
 
-  // The platform of the call under way, for the adapter's hooks.
+  // The platform of the call under way, for the adapter's hooks; a call of
+  // the adapter's own that uses them says which it is with Use.
   Platform& platform() { return *platform_; }
+  void Use(Platform& platform) { platform_ = &platform; }
   // False while a key script plays: the player's keys are not the game's.
   bool keyboard() const { return keyboard_; }
   // The display's refresh period; the frames go out on its grid.
@@ -54,7 +56,8 @@ class RealTimeBackend : public Backend, protected PaceHooks {
   Time Now() override { return Clock::now(); }
   // Starts a note sounding (the wait for it is the caller's).
   virtual void Sound(const Note& note) = 0;
-  // A line is read (on) or no longer (off): the keyboard gives text then.
+  // A line is read (on, before each of its keys) or has ended with Enter
+  // (off): the keyboard gives text meanwhile.
   virtual void Typing(bool /*on*/) {}
   // The game read a key the player typed.
   virtual void KeyRead() {}
@@ -65,8 +68,6 @@ class RealTimeBackend : public Backend, protected PaceHooks {
  private:
   // Sleeps until `deadline`, looking at the input and showing frames.
   void WaitUntil(Time deadline);
-  // Makes `platform` the one the hooks work on.
-  void Enter(Platform& platform) { platform_ = &platform; }
 
   Platform* platform_ = nullptr;
   bool keyboard_;

@@ -3,13 +3,10 @@
 // FileSave).
 #include <algorithm>
 #include <cerrno>
-#include <cfloat>
-#include <cmath>
-#include <iterator>
 #include <system_error>
 
-#include "platform/decimal.h"
 #include "platform/platform.h"
+#include "platform/whole_file.h"
 
 namespace vordix {
 namespace {
@@ -33,12 +30,15 @@ std::string Detail(const std::filesystem::path& file, int error) {
 void Platform::OpenTextForReading(std::string_view name) {
   CloseFile();
   const std::filesystem::path file = FilePath(name);
-  if (!FileExists(name)) FatalError("File not found", Detail(file, ENOENT));
-  errno = 0;
-  std::ifstream in(file, std::ios::binary);
-  if (!in) FatalError("Path/File access error", Detail(file, errno != 0 ? errno : EACCES));
-  textName_ = file.lexically_normal().string();
-  textData_.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  const std::string shown = file.lexically_normal().string();
+  std::string reason;
+  switch (ReadWholeFile(file, {kLargestTableFile, "a high-score table", false}, textData_, reason)) {
+    case WholeFileResult::kRead: break;
+    case WholeFileResult::kMissing:
+    case WholeFileResult::kNotAFile: FatalError("File not found", shown + ": " + reason);
+    default: FatalError("Path/File access error", shown + ": " + reason);
+  }
+  textName_ = shown;
   textPosition_ = 0;
 }
 
@@ -72,34 +72,7 @@ std::string Platform::ReadItem() {
   return item;
 }
 
-// The item's leading decimal number ("125", "-2.5", ".5", "1.5E+07"); 0 when
-// it does not start with one. Numbers too large for a single give the
-// largest single.
-float Platform::ReadNumberItem() {
-  const std::string item = ReadItem();
-  std::size_t at = 0;
-  bool negative = false;
-  if (at < item.size() && (item[at] == '+' || item[at] == '-')) negative = item[at++] == '-';
-  std::string number;
-  std::size_t mantissaDigits = 0;
-  for (; at < item.size() && item[at] >= '0' && item[at] <= '9'; ++at, ++mantissaDigits) number += item[at];
-  if (at < item.size() && item[at] == '.') {
-    number += item[at++];
-    for (; at < item.size() && item[at] >= '0' && item[at] <= '9'; ++at, ++mantissaDigits) number += item[at];
-  }
-  if (mantissaDigits == 0) return 0;
-  if (at < item.size() && (item[at] == 'E' || item[at] == 'e' || item[at] == 'D' || item[at] == 'd')) {
-    std::size_t look = at + 1;
-    std::string exponent = "e";
-    if (look < item.size() && (item[look] == '+' || item[look] == '-')) exponent += item[look++];
-    const std::size_t firstDigit = look;
-    while (look < item.size() && item[look] >= '0' && item[look] <= '9') exponent += item[look++];
-    if (look > firstDigit) number += exponent;
-  }
-  float value = NearestSingle(number).value_or(0.0f);
-  if (std::isinf(value)) value = FLT_MAX;
-  return negative ? -value : value;
-}
+float Platform::ReadNumberItem() { return NumberOfItem(ReadItem()); }
 
 void Platform::OpenTextForWriting(std::string_view name) {
   CloseFile();
@@ -130,6 +103,25 @@ void Platform::CloseFile() {
     case SaveResult::kDiskFull: FatalError("Disk full", Detail(target, save_.error));
     case SaveResult::kAccessError: FatalError("Path/File access error", Detail(target, save_.error));
   }
+}
+
+}  // namespace vordix
+
+namespace vordix {
+
+FileLock Platform::LockFile(std::string_view name) {
+  // A save of another copy takes a moment; only a longer wait is worth a word.
+  constexpr double kQuietSeconds = 1.0;
+  const std::string note = "Waiting: " + std::string(name) + " is in use";
+  bool told = false;
+  return FileLock(FilePath(name), [&](double waited) {
+    if (waited < 0) {
+      if (told) backend().Waiting(*this, "");
+    } else if (waited >= kQuietSeconds) {
+      told = true;
+      backend().Waiting(*this, note);
+    }
+  });
 }
 
 }  // namespace vordix

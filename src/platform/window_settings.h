@@ -16,6 +16,13 @@ constexpr double kDefaultPassesPerSecond = 500.0;
 // One step of a busy wait in nanoseconds: a banner shows for 1.5 seconds,
 // the legend for 3.
 constexpr double kDefaultStepNanoseconds = 3000.0;
+// The paces the window can keep. Passes: from one a second (slow motion)
+// to a million (about what a pass costs the machine, so the game runs
+// flat out). Steps of a busy wait: up to a tenth of a millisecond, which
+// holds a banner for 50 seconds; anything longer stops the game for good.
+constexpr double kSlowestPassesPerSecond = 1.0;
+constexpr double kFastestPassesPerSecond = 1000000.0;
+constexpr double kLongestStepNanoseconds = 100000.0;
 // Polls of the pause loop per second. They are no passes of the main loop
 // but a PC polling its keyboard in a loop, so they come faster: the 500 polls
 // that hide "Paused" between two showings take a fifth of a second.

@@ -1,20 +1,10 @@
 #!/bin/bash
 # Firing and hitting, heard through the sound log of headless runs.
 # Usage: combat_sound.sh VORDIX_BINARY BUILD_DATA_DIR TESTS_SOURCE_DIR
-set -u
-vordix=$(realpath "$1")
-data=$(realpath "$2")
-
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-cp "$data"/vordix1.dat "$data"/vordix2.dat "$data"/highscor.dat "$work"/ || { echo "missing game files in $data"; exit 1; }
-cd "$work" || exit 1
-
-failures=0
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
+source "$(dirname "$0")/lib/harness.sh"
+for file in vordix1.dat vordix2.dat highscor.dat; do
+  [ -f "$DATA_DIR/$file" ] || { echo "missing game files in $DATA_DIR"; exit 1; }
+done
 
 shot='L24O1C 131 72 10'
 hit='L24O2C 262 72 10'
@@ -30,7 +20,7 @@ Enter
 Space 6
 Esc
 KEYS
-"$vordix" --headless --keys six.keys --sound-log six.log >/dev/null 2>&1
+"$VORDIX" --headless --keys six.keys --sound-log six.log >/dev/null 2>&1
 status=$?
 [ "$status" -eq 0 ] || fail "six shots: exit status $status"
 expected=$(printf '%s\n' "$shot" "$shot" "$shot" "$shot" "$shot")
@@ -38,7 +28,7 @@ expected=$(printf '%s\n' "$shot" "$shot" "$shot" "$shot" "$shot")
 $(cat six.log 2>/dev/null)"
 
 # The same keys with the sound off: not a note.
-"$vordix" --headless --keys six.keys --sound-log quiet.log NOSOUND >/dev/null 2>&1
+"$VORDIX" --headless --keys six.keys --sound-log quiet.log NOSOUND >/dev/null 2>&1
 status=$?
 [ "$status" -eq 0 ] || fail "NOSOUND: exit status $status"
 [ ! -s quiet.log ] || fail "NOSOUND: sound log is not empty"
@@ -56,7 +46,7 @@ status=$?
   done
   echo "Esc"
 } > fight.keys
-"$vordix" --headless --keys fight.keys --sound-log fight.log >/dev/null 2>&1
+"$VORDIX" --headless --keys fight.keys --sound-log fight.log >/dev/null 2>&1
 status=$?
 [ "$status" -eq 0 ] || fail "fight: exit status $status"
 [ "$(head -n 1 fight.log)" = "$shot" ] || fail "fight: the first note is not a shot"
@@ -79,5 +69,4 @@ done < fight.log
 [ "$explosions" -gt 0 ] || fail "fight: no explosion was heard"
 echo "fight: $(grep -c "^$shot\$" fight.log) shots, $hits hits, $explosions explosions"
 
-[ "$failures" -eq 0 ] || exit 1
-echo "all combat sound checks passed"
+finish

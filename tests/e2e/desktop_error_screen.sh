@@ -2,59 +2,16 @@
 # desktop meets it: the message stays on the game's screen, the window stays
 # open until a key, and the terminal gets the message and the file's reason.
 #   bash desktop_error_screen.sh VORDIX_BINARY BUILD_DATA_DIR TESTS_SOURCE_DIR
-set -u
-VORDIX=$1
-DATA_DIR=$2
-TESTS_DIR=$3
-
-if env -u DISPLAY -u WAYLAND_DISPLAY "$VORDIX" 2>&1 | grep -q "this build has no window"; then
-  echo "desktop_error_screen: this build has no window, skipped"
-  exit 0
-fi
-for tool in Xvfb xdotool; do
-  if ! command -v "$tool" >/dev/null; then
-    echo "desktop_error_screen: no $tool, skipped"
-    exit 0
-  fi
-done
-
-# waits_for SECONDS COMMAND...: true once the command succeeds.
-waits_for() {
-  local tries=$(($1 * 10))
-  shift
-  while [ "$tries" -gt 0 ]; do
-    "$@" && return 0
-    sleep 0.1
-    tries=$((tries - 1))
-  done
-  return 1
-}
-
-# A virtual display of our own (Xvfb picks a free number and tells it). No
-# window manager: a window made while one is still taking over the display
+HERE=$(cd "$(dirname "$0")" && pwd)
+source "$HERE/lib/harness.sh"
+source "$HERE/lib/desktop.sh"
+desktop_available Xvfb xdotool || exit 0
+# No window manager: a window made while one is still taking over the display
 # can wait for ever to be shown. The keyboard goes to the window under the
 # pointer.
-WORK=$(mktemp -d)
+start_desktop --no-wm || { echo "FAIL: no virtual display could be started" >&2; exit 1; }
 GAME=
-XVFB=
-cleanup() {
-  [ -n "$GAME" ] && kill "$GAME" 2>/dev/null
-  [ -n "$XVFB" ] && kill "$XVFB" 2>/dev/null
-  rm -rf "$WORK"
-}
-trap cleanup EXIT
-cd "$WORK" || exit 1
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>display.txt 2>/dev/null &
-XVFB=$!
-export HOME="$WORK/home" SDL_AUDIODRIVER=dummy
-mkdir -p "$HOME"
-FAILURES=0
-fail() {
-  echo "FAIL: $*" >&2
-  FAILURES=$((FAILURES + 1))
-}
-waits_for 20 test -s display.txt || { echo "FAIL: no virtual display" >&2; exit 1; }
-export DISPLAY=":$(head -n 1 display.txt)"
+at_exit '[ -n "$GAME" ] && kill "$GAME" 2>/dev/null'
 running() { kill -0 "$GAME" 2>/dev/null; }
 
 # The title picture's data ends without its end code: "Illegal function call"

@@ -10,7 +10,6 @@ source "$HERE/lib/harness.sh"
 source "$HERE/lib/desktop.sh"
 desktop_available || exit 0
 start_desktop || { echo "FAIL: no virtual display could be started" >&2; exit 1; }
-trap 'stop_desktop; rm -rf "$WORK"' EXIT
 
 timeout 120 "$VORDIX" --record rec.txt --dump-state window.json --seed 5 --scale 2 >out.txt 2>err.txt &
 GAME=$!

@@ -3,15 +3,10 @@
 # first run fills, and a high-score table there survives later runs; headless
 # it stays where it was started.
 #   bash desktop_install.sh VORDIX_BINARY BUILD_DATA_DIR TESTS_SOURCE_DIR
-set -u
-BUILD=$(dirname "$1")
-WORK=$(mktemp -d)
-trap 'rm -rf "$WORK"' EXIT
-FAILURES=0
-fail() {
-  echo "FAIL: $*" >&2
-  FAILURES=$((FAILURES + 1))
-}
+HERE=$(cd "$(dirname "$0")" && pwd)
+source "$HERE/lib/harness.sh"
+source "$HERE/lib/desktop.sh"
+BUILD=$(dirname "$VORDIX")
 
 PREFIX=$WORK/prefix
 cmake --install "$BUILD" --strip --prefix "$PREFIX" >"$WORK/install.txt" 2>&1 || {
@@ -49,6 +44,13 @@ if command -v desktop-file-validate >/dev/null; then
   desktop-file-validate "$PREFIX/share/applications/vordix.desktop" || fail "the menu entry is not valid"
 fi
 
+# A display for the window runs, when one can be had.
+WINDOWS=0
+if desktop_available Xvfb; then
+  start_desktop --no-wm || { echo "FAIL: no virtual display could be started" >&2; exit 1; }
+  WINDOWS=1
+fi
+
 # Started elsewhere, with a fresh home. Headless, the game stays where it
 # was started and never touches the player's folder.
 export HOME=$WORK/home
@@ -65,34 +67,27 @@ status=$?
 # In a window (on a virtual display, when one is at hand) the game goes to its
 # data folder, which the first run fills.
 window() { # ARGS...: runs the installed game in a window; sets status
-  SDL_AUDIODRIVER=dummy timeout 120 xvfb-run -a -s "-screen 0 1024x768x24" "$PREFIX/bin/vordix" "$@" \
-    >out.txt 2>err.txt
+  timeout 120 "$PREFIX/bin/vordix" "$@" >out.txt 2>err.txt
   status=$?
 }
-if ! command -v xvfb-run >/dev/null; then
-  echo "desktop_install: no virtual display; the window runs are skipped"
-else
+if [ $WINDOWS = 1 ]; then
   printf 'wait 50\nEsc\n' >k.txt
   window --keys k.txt
-  if grep -q "this build has no window" err.txt; then
-    echo "desktop_install: this build has no window; the window runs are skipped"
-  else
-    [ $status = 0 ] || fail "the installed game in a window ended with status $status: $(cat err.txt)"
-    for file in vordix1.dat vordix2.dat highscor.dat; do
-      cmp -s "$PREFIX/share/vordix/$file" "$PLAYER/$file" || fail "$file was not put in the data folder"
-    done
+  [ $status = 0 ] || fail "the installed game in a window ended with status $status: $(cat err.txt)"
+  for file in vordix1.dat vordix2.dat highscor.dat; do
+    cmp -s "$PREFIX/share/vordix/$file" "$PLAYER/$file" || fail "$file was not put in the data folder"
+  done
 
-    # The player's own table (every score enters it) is used and kept: a
-    # whole game, replayed fast, ended when the fuel runs out or the ship is
-    # lost, writes the name in.
-    for i in 1 2 3 4 5 6 7 8 9 10; do printf 'Nobody\r\n'; done >"$PLAYER/highscor.dat"
-    for i in 1 2 3 4 5 6 7 8 9 10; do printf ' 0 \r\n'; done >>"$PLAYER/highscor.dat"
-    printf 'Enter\nwait 50100\ntype ZED\nEnter\nEsc\n' >k.txt
-    window --keys k.txt --seed 5 --speed 1000000 --step 1 NOSOUND
-    [ $status = 0 ] || fail "a whole game ended with status $status: $(cat err.txt)"
-    grep -q '^ZED' "$PLAYER/highscor.dat" || fail "the game did not keep its scores in the data folder"
-    [ ! -e highscor.dat ] || fail "the game wrote its scores where it was started"
-  fi
+  # The player's own table (every score enters it) is used and kept: a
+  # whole game, replayed fast, ended when the fuel runs out or the ship is
+  # lost, writes the name in.
+  for i in 1 2 3 4 5 6 7 8 9 10; do printf 'Nobody\r\n'; done >"$PLAYER/highscor.dat"
+  for i in 1 2 3 4 5 6 7 8 9 10; do printf ' 0 \r\n'; done >>"$PLAYER/highscor.dat"
+  printf 'Enter\nwait 50100\ntype ZED\nEnter\nEsc\n' >k.txt
+  window --keys k.txt --seed 5 --speed 1000000 --step 1 NOSOUND
+  [ $status = 0 ] || fail "a whole game ended with status $status: $(cat err.txt)"
+  grep -q '^ZED' "$PLAYER/highscor.dat" || fail "the game did not keep its scores in the data folder"
+  [ ! -e highscor.dat ] || fail "the game wrote its scores where it was started"
 fi
 
 [ $FAILURES = 0 ] || exit 1

@@ -6,7 +6,6 @@ source "$HERE/lib/harness.sh"
 source "$HERE/lib/desktop.sh"
 desktop_available || exit 0
 start_desktop || { echo "FAIL: no virtual display could be started" >&2; exit 1; }
-trap 'stop_desktop; rm -rf "$WORK"' EXIT
 
 printf 'wait 3000\n' >k.txt
 timeout 60 "$VORDIX" --keys k.txt --scale 16 >out.txt 2>err.txt &

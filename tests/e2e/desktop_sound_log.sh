@@ -2,51 +2,11 @@
 # the same script from the same seed plays the same notes, in the same order
 # and lengths, and ends in the same state.
 #   bash desktop_sound_log.sh VORDIX_BINARY BUILD_DATA_DIR TESTS_SOURCE_DIR
-set -u
-VORDIX=$1
-DATA_DIR=$2
-
-if env -u DISPLAY -u WAYLAND_DISPLAY "$VORDIX" 2>&1 | grep -q "this build has no window"; then
-  echo "desktop_sound_log: this build has no window, skipped"
-  exit 0
-fi
-if ! command -v Xvfb >/dev/null; then
-  echo "desktop_sound_log: no Xvfb, skipped"
-  exit 0
-fi
-
-# waits_for SECONDS COMMAND...: true once the command succeeds.
-waits_for() {
-  local tries=$(($1 * 10))
-  shift
-  while [ "$tries" -gt 0 ]; do
-    "$@" && return 0
-    sleep 0.1
-    tries=$((tries - 1))
-  done
-  return 1
-}
-
-WORK=$(mktemp -d)
-XVFB=
-cleanup() {
-  [ -n "$XVFB" ] && kill "$XVFB" 2>/dev/null
-  rm -rf "$WORK"
-}
-trap cleanup EXIT
-cd "$WORK" || exit 1
-cp "$DATA_DIR"/vordix1.dat "$DATA_DIR"/vordix2.dat "$DATA_DIR"/highscor.dat .
-FAILURES=0
-fail() {
-  echo "FAIL: $*" >&2
-  FAILURES=$((FAILURES + 1))
-}
-
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>display.txt 2>/dev/null &
-XVFB=$!
-waits_for 20 test -s display.txt || { echo "FAIL: no virtual display" >&2; exit 1; }
-export DISPLAY=":$(head -n 1 display.txt)" SDL_AUDIODRIVER=dummy HOME="$WORK/home"
-mkdir -p "$HOME"
+HERE=$(cd "$(dirname "$0")" && pwd)
+source "$HERE/lib/harness.sh"
+source "$HERE/lib/desktop.sh"
+desktop_available Xvfb || exit 0
+start_desktop --no-wm || { echo "FAIL: no virtual display could be started" >&2; exit 1; }
 
 # A fight from a fixed seed: a shot every tenth pass for 6,000 passes, long
 # enough for shots, hits and an explosion, with a glide to each side, then a
@@ -97,7 +57,7 @@ run_both quiet NOSOUND
 
 # The log is appended to, in the window as headless.
 timeout 120 "$VORDIX" --keys k.txt --sound-log sound-window.log --speed 20000 --step 10 --scale 1 \
-  >/dev/null 2>/dev/null || fail "a second window run failed"
+  >/dev/null 2>second.err || fail "a second window run failed: $? $(cat second.err)"
 cat sound-headless.log sound-headless.log >twice.log
 cmp -s twice.log sound-window.log || fail "a second window run did not append the same notes"
 

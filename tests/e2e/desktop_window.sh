@@ -1,18 +1,9 @@
 # The program in a window, as a player starts it: no display, a replayed and
 # recorded session under a virtual display, and its headless replay.
 #   bash desktop_window.sh VORDIX_BINARY BUILD_DATA_DIR TESTS_SOURCE_DIR
-set -u
-VORDIX=$1
-DATA_DIR=$2
-WORK=$(mktemp -d)
-trap 'rm -rf "$WORK"' EXIT
-cd "$WORK" || exit 1
-cp "$DATA_DIR"/vordix1.dat "$DATA_DIR"/vordix2.dat "$DATA_DIR"/highscor.dat .
-FAILURES=0
-fail() {
-  echo "FAIL: $*" >&2
-  FAILURES=$((FAILURES + 1))
-}
+HERE=$(cd "$(dirname "$0")" && pwd)
+source "$HERE/lib/harness.sh"
+source "$HERE/lib/desktop.sh"
 
 # No display: one line that names --headless, exit status 1.
 env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER "$VORDIX" >out.txt 2>err.txt
@@ -24,18 +15,12 @@ elif [ $status != 0 ]; then
   fail "no display: exit status $status: $(cat err.txt)"
 fi  # 0: this machine has a display of its own (a console), nothing to check
 
-if grep -q "this build has no window" err.txt; then
-  echo "desktop_window: this build has no window, window runs skipped"
+if ! desktop_available Xvfb; then
   [ $FAILURES = 0 ] || exit 1
   exit 0
 fi
-if ! command -v xvfb-run >/dev/null; then
-  echo "desktop_window: no xvfb-run, window runs skipped"
-  [ $FAILURES = 0 ] || exit 1
-  exit 0
-fi
-export SDL_AUDIODRIVER=dummy
-window() { timeout 120 xvfb-run -a -s "-screen 0 1024x768x24" "$VORDIX" "$@"; }
+start_desktop --no-wm || { echo "FAIL: no virtual display could be started" >&2; exit 1; }
+window() { timeout 120 "$VORDIX" "$@"; }
 
 # A session replayed in the window at a fast pace and recorded again; the
 # recording replayed headless ends in the same state, and so does the script.

@@ -2,14 +2,11 @@
 # vordix-picture's command line: decode to PNG and to raw screen bytes, and
 # clear errors with a non-zero status.
 # Usage: picture_tool.sh VORDIX_BINARY BUILD_DATA_DIR TESTS_SOURCE_DIR
-set -u
-tool="$(dirname "$1")/tools/picture/vordix-picture"
-data="$2"
-suite="$3/data/gif-suite"
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+source "$(dirname "$0")/lib/harness.sh"
+tool="$(dirname "$VORDIX")/tools/picture/vordix-picture"
+data=$DATA_DIR
+suite="$TESTS_DIR/data/gif-suite"
+work=$WORK
 
 # The game's pictures decode to a PNG and to 64,000 + 768 bytes.
 for picture in vordix1.dat vordix2.dat; do
@@ -46,5 +43,4 @@ printf 'size 2 1\nkey a 1\nat 0 0\nab\n' > "$work/bad.txt"
 expect_error 1 "line 4: no key for 'b'" "$tool" build "$work/bad.txt" "$work/bad.dat"
 [ ! -e "$work/bad.dat" ] || fail "bad art wrote a file"
 
-[ "$failures" = 0 ] && echo "all passed"
-exit "$failures"
+finish

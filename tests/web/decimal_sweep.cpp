@@ -1,4 +1,6 @@
-// Prints the game's decimal text of singles over a sweep of bit patterns, and
+// Prints the game's decimal text of singles over a sweep of bit patterns (the
+// shortest text, and the number text of the screen and the table with the
+// single it reads back as), and
 // the single and double it reads from generated decimal texts, one line
 // each: built natively and for WebAssembly, the two outputs must be the same
 // (tests/web/same_decimals.sh).
@@ -8,6 +10,7 @@
 #include <string>
 
 #include "platform/decimal.h"
+#include "platform/platform.h"
 
 int main() {
   using namespace vordix;
@@ -15,7 +18,13 @@ int main() {
     float value = 0;
     const auto pattern = static_cast<std::uint32_t>(bits);
     std::memcpy(&value, &pattern, sizeof value);
-    std::printf("%08x %s\n", pattern, SingleText(value).c_str());
+    // The number text of the screen and the table, and the single it reads
+    // back as.
+    const std::string number = NumberText(value);
+    const float back = NumberOfItem(number);
+    std::uint32_t backBits = 0;
+    std::memcpy(&backBits, &back, sizeof back);
+    std::printf("%08x %s %s %08x\n", pattern, SingleText(value).c_str(), number.c_str(), backBits);
   }
   // Decimal texts of 1 to 30 digits, a point anywhere or none, an exponent
   // or none, past both ends of the single's range.

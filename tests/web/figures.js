@@ -8,8 +8,7 @@
 
 const childProcess = require('child_process');
 const fs = require('fs');
-const path = require('path');
-const { chromium } = require('playwright-core');
+const kit = require('./kit');
 
 const [siteDir, workDir] = process.argv.slice(2);
 const TICKS = Number(childProcess.execSync('getconf CLK_TCK'));
@@ -51,7 +50,7 @@ async function measure(browser, url, name, settle) {
   await page.goto(url);
   await page.waitForFunction(() => window.vordix.passes() > 0, null, { timeout: 30000 });
   await page.waitForTimeout(settle * 1000);
-  // The browser is a child of this program; the web server is left out.
+  // The browser is a child of this program.
   const pids = family(process.pid).filter((pid) => {
     try { return /chrom/.test(fs.readFileSync(`/proc/${pid}/cmdline`, 'utf8')); } catch (e) { return false; }
   });
@@ -75,24 +74,12 @@ async function measure(browser, url, name, settle) {
 }
 
 async function main() {
-  const root = path.join(workDir, 'site');
-  fs.cpSync(siteDir, root, { recursive: true });
   let play = 'seed 5\nEnter\n';
   for (let i = 0; i < 400; ++i) play += 'wait 40\nRight\nwait 40\nSpace\nwait 40\nLeft\nwait 40\nSpace\n';
-  fs.writeFileSync(path.join(root, 'title.keys'), 'wait 200000\n');
-  fs.writeFileSync(path.join(root, 'play.keys'), play);
-  const server = childProcess.spawn('python3', ['-u', '-m', 'http.server', '0', '--bind', '127.0.0.1', '--directory', root],
-                                    { stdio: ['ignore', 'pipe', 'ignore'] });
-  const port = await new Promise((resolve) => {
-    let seen = '';
-    server.stdout.on('data', (c) => { seen += c; const m = /port (\d+)/.exec(seen); if (m) resolve(Number(m[1])); });
-  });
-  const url = `http://127.0.0.1:${port}/`;
-  const browser = await chromium.launch({
-    executablePath: process.env.VORDIX_CHROMIUM || '/usr/bin/chromium', headless: true,
-    args: ['--no-sandbox', '--disable-gpu', '--no-first-run', '--disable-background-networking',
-           '--disable-component-update', '--disable-sync'],
-  });
+  const root = kit.copySite(siteDir, workDir, { 'title.keys': 'wait 200000\n', 'play.keys': play });
+  const server = await kit.startServer(root);
+  const { url } = server;
+  const browser = await kit.launchBrowser();
   try {
     // Load to title, five times over, each in a fresh page (the server's
     // files are in the browser's cache after the first).
@@ -110,7 +97,7 @@ async function main() {
     await measure(browser, url + '?keys=play.keys', 'play', 6);
   } finally {
     await browser.close();
-    server.kill();
+    await server.close();
   }
 }
 

@@ -135,7 +135,10 @@ WindowRequest SdlInput::KeyDown(const SDL_KeyboardEvent& event, KeyBuffer& keys)
   }
   // Function keys the game never reads belong to the window.
   switch (key.sym) {
-    case SDLK_F12: return first ? WindowRequest::kScreenshot : WindowRequest::kNone;
+    case SDLK_F12:
+      if (!first) return WindowRequest::kNone;
+      return (key.mod & KMOD_SHIFT) != 0 ? WindowRequest::kScreenshotAsSeen : WindowRequest::kScreenshot;
+    case SDLK_F1: return first ? WindowRequest::kControls : WindowRequest::kNone;
     case SDLK_F11: return first ? WindowRequest::kMute : WindowRequest::kNone;
     case SDLK_F10: return WindowRequest::kVolumeUp;
     case SDLK_F9: return WindowRequest::kVolumeDown;

@@ -29,6 +29,8 @@ enum class WindowRequest {
   kVolumeDown,
   kVolumeUp,
   kMute,
+  kControls,          // show the controls card
+  kScreenshotAsSeen,  // a screenshot at the size the picture is shown
 };
 
 // The game's keys a player can put on other keys of the keyboard.

@@ -199,6 +199,12 @@ bool SdlVideo::Present(const Platform& platform) {
   return onSurface_ ? PresentOnSurface(platform) : PresentWithRenderer(platform);
 }
 
+PictureRect SdlVideo::Shown() const {
+  int width = 0, height = 0;
+  SDL_GetWindowSizeInPixels(window_, &width, &height);
+  return FitPicture(width, height, integerScale_);
+}
+
 void SdlVideo::SetOverlay(const std::uint32_t* argb) {
   redraw_ = true;
   if (argb == nullptr) {

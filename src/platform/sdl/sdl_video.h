@@ -46,6 +46,8 @@ class SdlVideo {
   // Draws 320x200 ARGB pixels over the picture, blended by their alpha, until
   // cleared with nullptr (see window_notes.h).
   void SetOverlay(const std::uint32_t* argb);
+  // Where the picture stands in the window now, in the window's pixels.
+  PictureRect Shown() const;
   // Seconds between two refreshes of the display the window is on.
   double FramePeriod() const;
   // Drawn by the processor into the window's pixels (no renderer).

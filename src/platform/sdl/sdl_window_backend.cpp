@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <thread>
 
@@ -19,12 +20,23 @@ namespace {
 // Sizes the window takes this soon after it opens or changes to or from
 // full screen are the desktop's doing, not the player's.
 constexpr auto kSizeSettles = std::chrono::seconds(1);
-// How long a note of the window stays over the picture.
-constexpr auto kNoteTime = std::chrono::milliseconds(1500);
+// How long the window's first note, that F1 shows the controls, stays.
+constexpr auto kControlsHintTime = std::chrono::seconds(5);
+// How long a note says where a screenshot went.
+constexpr auto kScreenshotNoteTime = std::chrono::seconds(3);
 // F9 and F10 change the volume by this much.
 constexpr int kVolumeStep = 10;
 // While held, the window wakes this often to look at its events.
 constexpr int kHeldWakeMs = 100;
+
+// A folder as a note shows it: the home folder as "~".
+std::string ShortFolder(const std::filesystem::path& folder) {
+  const char* home = std::getenv("HOME");
+  const std::string text = folder.string();
+  if (home == nullptr || *home == '\0') return text;
+  const std::string start = std::string(home) + "/";
+  return text.rfind(start, 0) == 0 ? "~/" + text.substr(start.size()) : text;
+}
 
 }  // namespace
 
@@ -48,6 +60,7 @@ SdlWindowBackend::SdlWindowBackend(const WindowSettings& settings, std::string& 
   trace_.Period(video_->FramePeriod());
   // Opening the window took time the game does not make up.
   ResumePasses();
+  if (keyboard()) ShowNote("F1: controls", kControlsHintTime);
 }
 
 bool SdlWindowBackend::Pump() {
@@ -70,7 +83,9 @@ void SdlWindowBackend::Handle(const SDL_Event& event) {
       video_->Redraw();
       Choose(event, WindowRequest::kResized);
       break;
-    case WindowRequest::kScreenshot: Screenshot(platform); break;
+    case WindowRequest::kScreenshot:
+    case WindowRequest::kScreenshotAsSeen: Screenshot(platform, request == WindowRequest::kScreenshotAsSeen); break;
+    case WindowRequest::kControls: controlsAsked_ = true; break;
     case WindowRequest::kRedraw:
       video_->Redraw();
       SetFramePeriod(ClockDuration(video_->FramePeriod()));
@@ -114,17 +129,35 @@ void SdlWindowBackend::Choose(const SDL_Event& event, WindowRequest request) {
   if (!(choices_ == before) && choicesChanged_) choicesChanged_(choices_);
 }
 
-void SdlWindowBackend::ShowNote(const std::string& text) {
+void SdlWindowBackend::ShowNote(const std::string& text, std::chrono::milliseconds time) {
   auto overlay = std::make_unique<WindowOverlay>();
   DrawNoteOverlay(*overlay, text);
   video_->SetOverlay(overlay->data());
   noteShown_ = true;
-  noteUntil_ = Clock::now() + kNoteTime;
+  noteUntil_ = Clock::now() + time;
+}
+
+void SdlWindowBackend::Waiting(Platform& platform, std::string_view note) {
+  Use(platform);
+  if (note.empty()) {
+    noteShown_ = false;
+    video_->SetOverlay(nullptr);
+  } else {
+    ShowNote(std::string(note));
+  }
+  Pump();
+  Present();
+  ResumePasses();
 }
 
 SdlWindowBackend::Duration SdlWindowBackend::HoldWhileAway() {
-  if (!input_->Away()) return {};
   Platform& platform = this->platform();
+  if (controlsAsked_) {
+    const Clock::time_point start = Clock::now();
+    ShowControls(platform);
+    return Clock::now() - start + HoldWhileAway();
+  }
+  if (!input_->Away()) return {};
   const Clock::time_point start = Clock::now();
   // What was played so far is on disk while the player is away.
   platform.backend().Flush(platform);
@@ -139,6 +172,40 @@ SdlWindowBackend::Duration SdlWindowBackend::HoldWhileAway() {
   video_->SetOverlay(nullptr);
   noteShown_ = false;
   return Clock::now() - start;
+}
+
+void SdlWindowBackend::ShowControls(Platform& platform) {
+  controlsAsked_ = false;
+  platform.backend().Flush(platform);
+  auto overlay = std::make_unique<WindowOverlay>();
+  DrawControlsOverlay(*overlay);
+  video_->SetOverlay(overlay->data());
+  noteShown_ = false;
+  // The card's keys are its own: none of them reaches the game.
+  for (bool open = true; open;) {
+    video_->Present(platform);
+    SDL_Event event;
+    if (SDL_WaitEventTimeout(&event, kHeldWakeMs) == 0) continue;
+    switch (event.type) {
+      case SDL_KEYDOWN:
+        switch (event.key.keysym.sym) {
+          case SDLK_F1:
+          case SDLK_ESCAPE:
+          case SDLK_RETURN:
+          case SDLK_KP_ENTER: open = (event.key.keysym.mod & KMOD_ALT) != 0 || event.key.repeat != 0; break;
+          default: break;
+        }
+        break;
+      case SDL_KEYUP:
+      case SDL_TEXTINPUT:
+      case SDL_TEXTEDITING:
+      case SDL_CONTROLLERBUTTONDOWN:
+      case SDL_CONTROLLERBUTTONUP:
+      case SDL_CONTROLLERAXISMOTION: break;
+      default: Handle(event);
+    }
+  }
+  video_->SetOverlay(nullptr);
 }
 
 bool SdlWindowBackend::SleepUntil(Time time) {
@@ -184,7 +251,7 @@ void SdlWindowBackend::Sound(const Note& note) {
   speaker_->Sound(note);
 }
 
-void SdlWindowBackend::Screenshot(const Platform& platform) {
+void SdlWindowBackend::Screenshot(const Platform& platform, bool asSeen) {
   namespace fs = std::filesystem;
   const fs::path folder = screenshotFolder_.empty() ? platform.directory : screenshotFolder_;
   std::error_code error;
@@ -197,10 +264,16 @@ void SdlWindowBackend::Screenshot(const Platform& platform) {
     file = folder / (file.stem().string().substr(0, 26) + "-" + std::to_string(number) + ".png");
   }
   std::string failure;
-  if (WriteScreenPng(file.string(), platform.screen, platform.palette, failure)) {
+  const PictureRect shown = video_->Shown();
+  const bool written = asSeen ? WriteScaledScreenPng(file.string(), platform.screen, platform.palette, shown.width,
+                                                     shown.height, failure)
+                              : WriteScreenPng(file.string(), platform.screen, platform.palette, failure);
+  if (written) {
     std::fprintf(stderr, "vordix: screenshot %s\n", file.c_str());
+    ShowNote("Saved " + file.filename().string() + "\nin " + ShortFolder(file.parent_path()), kScreenshotNoteTime);
   } else {
     std::fprintf(stderr, "vordix: no screenshot: %s\n", failure.c_str());
+    ShowNote("No screenshot:\n" + failure, kScreenshotNoteTime);
   }
 }
 

@@ -35,6 +35,10 @@ class SdlWindowBackend : public RealTimeBackend {
   // On failure (no display) `error` is set.
   SdlWindowBackend(const WindowSettings& settings, std::string& error);
 
+  // The note stays over the picture while the game waits; the window keeps
+  // answering meanwhile.
+  void Waiting(Platform& platform, std::string_view note) override;
+
  private:
   // PaceHooks: the window's events (keys into the buffer, window requests;
   // true when a key waits for the game), its frames, its sleeps.
@@ -54,11 +58,15 @@ class SdlWindowBackend : public RealTimeBackend {
 
   void Handle(const SDL_Event& event);
   void OpenSpeaker();
-  void Screenshot(const Platform& platform);
+  // F12: the screen at its 320x200; Shift+F12 (`asSeen`): at the size the
+  // picture is shown. A note says where it went.
+  void Screenshot(const Platform& platform, bool asSeen);
+  // The controls card (F1) over the game, which holds until it is closed.
+  void ShowControls(Platform& platform);
   // The window's own request: full screen, a new size, the volume.
   void Choose(const SDL_Event& event, WindowRequest request);
   // A short note over the picture for a moment ("Volume 60").
-  void ShowNote(const std::string& text);
+  void ShowNote(const std::string& text, std::chrono::milliseconds time = std::chrono::milliseconds(1500));
 
   SdlLibrary library_;
   std::unique_ptr<SdlVideo> video_;
@@ -71,6 +79,7 @@ class SdlWindowBackend : public RealTimeBackend {
   std::function<void(const WindowChoices&)> choicesChanged_;
   Clock::time_point noteUntil_{};
   bool noteShown_ = false;
+  bool controlsAsked_ = false;       // F1 was pressed: the card shows at the next hold
   Clock::time_point sizeSettles_{};  // sizes before this are not the player's
 };
 

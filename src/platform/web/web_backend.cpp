@@ -52,7 +52,12 @@ bool WebBackend::Pump() {
   Attach();
   vordix_web_pump();
   const Time now = Now();
-  for (int event = vordix_web_take_input(); event != -1; event = vordix_web_take_input()) TakeInput(event, now);
+  // Text typed in the page's name field waits in the page while the key
+  // buffer is full, rather than being dropped.
+  const auto room = [this] { return platform().keyBuffer.Size() < KeyBuffer::kCapacity ? 1 : 0; };
+  for (int event = vordix_web_take_input(room()); event != -1; event = vordix_web_take_input(room())) {
+    TakeInput(event, now);
+  }
   if (keyboard()) {
     ReadPads(now);
     controls_.Repeat(now, platform().keyBuffer);
@@ -138,6 +143,8 @@ void WebBackend::Sound(const Note& note) {
 void WebBackend::Typing(bool on) {
   if (on && !typing_) controls_.LetGoKeyboard();
   typing_ = on;
+  // The page offers its name field while a line is read.
+  if (keyboard()) vordix_web_line(on ? 1 : 0);
 }
 
 }  // namespace vordix

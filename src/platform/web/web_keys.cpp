@@ -1,5 +1,7 @@
 #include "platform/web/web_keys.h"
 
+#include <emscripten.h>
+
 #include <optional>
 
 #include "platform/code_page.h"
@@ -16,3 +18,9 @@ std::string KeyOfQueuedNumber(int number) {
 }
 
 }  // namespace vordix
+
+extern "C" EMSCRIPTEN_KEEPALIVE int vordix_web_code_of(int character) {
+  if (character < 0) return -1;
+  const std::optional<unsigned char> code = vordix::CodeOfCharacter(static_cast<char32_t>(character));
+  return code ? *code : -1;
+}

@@ -28,3 +28,7 @@ std::string KeyOfQueuedNumber(int number);
 enum StandardPadButton : int { kPadA = 0, kPadY = 3, kPadStart = 9, kPadUp = 12, kPadDown, kPadLeft, kPadRight };
 
 }  // namespace vordix
+
+// For the page's name field: the PC's character code of a Unicode character,
+// or -1 when the PC's keyboard cannot type it.
+extern "C" int vordix_web_code_of(int character);

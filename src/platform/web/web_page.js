@@ -18,6 +18,9 @@ var LibraryVordixWeb = {
     REPEAT: 0x08000000,
     KEY_UP: 0x04000000,
     TOUCH: 0x02000000,
+    // Marks a key of the name field's text: it waits in the page while the
+    // game's key buffer is full instead of being dropped (never passed on).
+    TEXT: 0x40000000,
     SCAN_CODES: {ArrowUp: 0x48, ArrowDown: 0x50, ArrowLeft: 0x4B, ArrowRight: 0x4D},
     CONTROL_CODES: {Enter: 13, Escape: 27, Backspace: 8, Tab: 9},
     TOUCH_BUTTONS: ['up', 'down', 'left', 'right', 'fire', 'pause', 'enter'],
@@ -47,6 +50,7 @@ var LibraryVordixWeb = {
     audioEnd: 0,
     tableStamp: null,
     database: null,
+    reading: false,  // the game reads a line (a name)
 
     init: function() {
       Module['vordixWeb'] = VordixWeb;
@@ -119,6 +123,22 @@ var LibraryVordixWeb = {
       if (!canvas || !VordixWeb.screen || VordixWeb.sameAsLast()) return;
       canvas.getContext('2d').putImageData(VordixWeb.image(), 0, 0);
     },
+    // What the page shows over the game's picture (the pad's letter
+    // picker): 320x200 ARGB pixels, or none.
+    overlay: function(pixels) {
+      var layer = typeof document !== 'undefined' && document.getElementById('overlay');
+      if (!layer) return;
+      layer.hidden = !pixels;
+      if (!pixels) return;
+      var image = new ImageData(320, 200);
+      var rgba = new Uint32Array(image.data.buffer);
+      for (var p = 0; p < 64000; ++p) {
+        var argb = HEAPU32[(pixels >> 2) + p];
+        // ARGB to the little-endian RGBA of ImageData.
+        rgba[p] = ((argb & 0xFF000000) | ((argb & 0xFF) << 16) | (argb & 0xFF00) | ((argb >> 16) & 0xFF)) >>> 0;
+      }
+      layer.getContext('2d').putImageData(image, 0, 0);
+    },
     // The screen as a 320x200 PNG download.
     screenshot: function() {
       var canvas = document.createElement('canvas');
@@ -153,6 +173,10 @@ var LibraryVordixWeb = {
     },
     onKeyDown: function(event) {
       VordixWeb.unlockAudio();
+      // While a line is read, the page's name field takes what is typed
+      // (index.js): dead keys, input methods and phone keyboards compose
+      // there.
+      if (Module['vordixTyping'] && Module['vordixTyping'](event)) return;
       if (event.key === 'F12') {
         event.preventDefault();
         if (!event.repeat) VordixWeb.screenshot();
@@ -175,6 +199,13 @@ var LibraryVordixWeb = {
         ? VordixWeb.keyNumber(event) : VordixWeb.characterNumber(event);
       if (number !== -1) VordixWeb.input.push(number | VordixWeb.KEY_UP);
     },
+    // Keys typed through the page's name field (a line being read).
+    typeText: function(numbers) {
+      numbers.forEach(function(number) { VordixWeb.input.push(number | VordixWeb.TEXT); });
+    },
+    // The PC's code of a Unicode character, -1 when it has none (the game's
+    // own table, platform/code_page).
+    codeOf: function(character) { return Module['_vordix_web_code_of'](character); },
     // The touch buttons (TOUCH_BUTTONS) going down and up.
     touch: function(name, down) {
       VordixWeb.unlockAudio();
@@ -329,12 +360,20 @@ var LibraryVordixWeb = {
     VordixWeb.polls = passes;
   },
   vordix_web_present: function() { VordixWeb.present(); },
+  vordix_web_overlay: function(pixels) { VordixWeb.overlay(pixels); },
   vordix_web_pump: function() {
     VordixWeb.readPads();
     VordixWeb.syncTable();
   },
-  vordix_web_take_input: function() {
-    return VordixWeb.input.length > 0 ? VordixWeb.input.shift() : -1;
+  vordix_web_take_input: function(room) {
+    if (VordixWeb.input.length === 0) return -1;
+    var number = VordixWeb.input[0];
+    if (number & VordixWeb.TEXT) {
+      if (!room) return -1;
+      number &= ~VordixWeb.TEXT;
+    }
+    VordixWeb.input.shift();
+    return number;
   },
   vordix_web_pad_slots: function() { return VordixWeb.pads.length; },
   vordix_web_pad_buttons: function(slot) {
@@ -345,9 +384,17 @@ var LibraryVordixWeb = {
     var pad = VordixWeb.pads[slot];
     return pad ? pad.axes[axis] : 0;
   },
+  vordix_web_line: function(reading) {
+    if (VordixWeb.reading === !!reading) return;
+    VordixWeb.reading = !!reading;
+    if (Module['vordixLine']) Module['vordixLine'](VordixWeb.reading);
+  },
   vordix_web_note: function(frequency, toneMs, volume) { VordixWeb.note(frequency, toneMs, volume); },
+  // The game's clock stands still while the tab is hidden or the page holds
+  // the game (its controls card is open).
   vordix_web_hidden: function() {
-    return typeof document !== 'undefined' && document.hidden ? 1 : 0;
+    if (typeof document === 'undefined') return 0;
+    return document.hidden || (Module['vordixHeld'] && Module['vordixHeld']()) ? 1 : 0;
   },
   vordix_web_ended: function(status, message) {
     VordixWeb.present();

@@ -1,12 +1,21 @@
-# Shared by the end-to-end scripts that play in a window as a person does:
-# a virtual display with a window manager (focus, minimising), keys pressed
-# with xdotool. Sourced after harness.sh.
+# The one desktop kit of the tests and benchmarks that run the game in a
+# window as a person does: virtual displays (Xvfb picks a free number itself
+# and tells it through -displayfd), with or without a window manager (openbox:
+# focus, minimising, full screen), keys pressed with xdotool. Everything it
+# starts is ended when the script ends (at_exit.sh).
+#
+# Needs VORDIX (the game) and WORK (a folder of the run's own); the end-to-end
+# scripts source it after harness.sh, which sets both.
+source "$(dirname "${BASH_SOURCE[0]}")/at_exit.sh"
 
-# desktop_available: true when the tools are here and the build has a window.
+# desktop_available [TOOL...]: true when the tools (Xvfb, openbox and xdotool
+# unless named) are here and the build has a window; otherwise says why the
+# window runs are skipped.
 desktop_available() {
-  local tool
-  for tool in Xvfb openbox xdotool; do
-    command -v "$tool" >/dev/null || { echo "no $tool: window runs skipped"; return 1; }
+  local tool tools=("$@")
+  [ ${#tools[@]} -gt 0 ] || tools=(Xvfb openbox xdotool)
+  for tool in "${tools[@]}"; do
+    command -v "$tool" >/dev/null || { echo "$(basename "$0"): no $tool, window runs skipped"; return 1; }
   done
   # --help is the same in every build: ask for a window where none can open
   # (from a folder and a home of its own, so nothing of the player's is read).
@@ -15,43 +24,73 @@ desktop_available() {
   if (cd "$probe" && env -u DISPLAY -u WAYLAND_DISPLAY -u XDG_DATA_HOME -u XDG_CONFIG_HOME HOME="$probe" \
         timeout 20 "$VORDIX" 2>&1) | grep -q "this build has no window"; then
     rm -rf "$probe"
-    echo "this build has no window: window runs skipped"
+    echo "$(basename "$0"): this build has no window, window runs skipped"
     return 1
   fi
   rm -rf "$probe"
   return 0
 }
 
-# start_desktop: a virtual display of its own with openbox on it; sets
-# DISPLAY. stop_desktop ends both.
-start_desktop() {
-  # The server picks a free display itself and tells its number.
-  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$WORK/display.txt" >/dev/null 2>&1 &
-  XVFB_PID=$!
+DESKTOP_PIDS=()
+DESKTOP_COUNT=0
+at_exit stop_desktop
+
+# start_display [--wm] [--size WxH]: a new virtual display of its own (1024x768
+# unless told), with openbox on it when --wm is given; sets NEW_DISPLAY
+# (":N"). False when the server does not start.
+start_display() {
+  local wm=0 size=1024x768
+  while [ $# -gt 0 ]; do
+    case "$1" in
+      --wm) wm=1 ;;
+      --size) size=$2; shift ;;
+    esac
+    shift
+  done
+  DESKTOP_COUNT=$((DESKTOP_COUNT + 1))
+  local told="$WORK/display-$DESKTOP_COUNT.txt"
+  Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp 3>"$told" >/dev/null 2>&1 &
+  local server=$!
+  DESKTOP_PIDS+=($server)
   local tries
   for tries in $(seq 100); do
-    [ -s "$WORK/display.txt" ] && break
-    kill -0 $XVFB_PID 2>/dev/null || return 1
+    [ -s "$told" ] && break
+    kill -0 $server 2>/dev/null || return 1
     sleep 0.1
   done
-  [ -s "$WORK/display.txt" ] || return 1
-  export DISPLAY=":$(head -1 "$WORK/display.txt")"
-  openbox >/dev/null 2>&1 &
-  OPENBOX_PID=$!
-  # openbox is up once it has claimed the screen.
-  for tries in $(seq 50); do
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
-    sleep 0.1
-  done
-  export SDL_AUDIODRIVER=dummy
-  # The player's folders are the test's own.
-  export XDG_CONFIG_HOME="$WORK/config" XDG_DATA_HOME="$WORK/data" XDG_PICTURES_DIR="$WORK/pictures"
+  [ -s "$told" ] || return 1
+  NEW_DISPLAY=":$(head -1 "$told")"
+  if [ $wm = 1 ]; then
+    DISPLAY=$NEW_DISPLAY openbox >/dev/null 2>&1 &
+    DESKTOP_PIDS+=($!)
+    # openbox is up once it has claimed the screen.
+    for tries in $(seq 50); do
+      DISPLAY=$NEW_DISPLAY xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+      sleep 0.1
+    done
+  fi
   return 0
 }
+
+# start_desktop [--no-wm]: a virtual display of its own (with openbox unless
+# --no-wm: without a window manager the keyboard goes to the window under the
+# pointer) made the game's: sets DISPLAY, silent sound, and the player's
+# folders inside WORK.
+start_desktop() {
+  if [ "${1:-}" = --no-wm ]; then start_display || return 1; else start_display --wm || return 1; fi
+  export DISPLAY=$NEW_DISPLAY
+  export SDL_AUDIODRIVER=dummy
+  export HOME="$WORK/home" XDG_CONFIG_HOME="$WORK/config" XDG_DATA_HOME="$WORK/data" XDG_PICTURES_DIR="$WORK/pictures"
+  mkdir -p "$HOME"
+  return 0
+}
+
+# stop_desktop: ends every display and window manager started (run at exit).
 stop_desktop() {
-  [ -n "${OPENBOX_PID:-}" ] && kill "$OPENBOX_PID" 2>/dev/null
-  [ -n "${XVFB_PID:-}" ] && kill "$XVFB_PID" 2>/dev/null
-  wait 2>/dev/null
+  [ ${#DESKTOP_PIDS[@]} -gt 0 ] || return 0
+  kill "${DESKTOP_PIDS[@]}" 2>/dev/null
+  wait "${DESKTOP_PIDS[@]}" 2>/dev/null
+  DESKTOP_PIDS=()
 }
 
 # game_window: the window id of the game, once it is shown and has stayed for

@@ -1,14 +1,17 @@
-# Shared by the end-to-end scripts: bash SCRIPT VORDIX_BINARY BUILD_DATA_DIR TESTS_SOURCE_DIR
-# Each script runs the game in a fresh temporary directory that holds the
-# game's files.
+# Sourced first by every end-to-end script (tests/e2e/<name>.sh), which ctest
+# runs as: bash SCRIPT VORDIX_BINARY BUILD_DATA_DIR TESTS_SOURCE_DIR
+# Each script runs the game in a fresh temporary directory (WORK, removed at
+# the end) that holds the game's files. A script that plays in a window
+# sources desktop.sh after this file.
 set -u
 
 absolute() { case "$1" in /*) echo "$1" ;; *) echo "$PWD/$1" ;; esac; }
 VORDIX=$(absolute "$1")
 DATA_DIR=$(absolute "$2")
 TESTS_DIR=$(absolute "$3")
+source "$(dirname "${BASH_SOURCE[0]}")/at_exit.sh"
 WORK=$(mktemp -d)
-trap 'rm -rf "$WORK"' EXIT
+at_exit 'rm -rf "$WORK"'
 cd "$WORK" || exit 1
 FAILURES=0
 
@@ -34,6 +37,19 @@ run() {
   STATUS=$?
   OUT=$(cat out.txt)
   ERR=$(cat err.txt)
+}
+
+# waits_for SECONDS COMMAND...: true once the command succeeds (tried every
+# tenth of a second).
+waits_for() {
+  local tries=$(($1 * 10))
+  shift
+  while [ "$tries" -gt 0 ]; do
+    "$@" && return 0
+    sleep 0.1
+    tries=$((tries - 1))
+  done
+  return 1
 }
 
 # keys TEXT: writes the key script k.txt (printf format).

@@ -60,18 +60,22 @@
     });
   }
 
-  // The largest 4:3 picture that fits the stage, as the game's screen was
-  // shown on a monitor; pixels stay sharp at any size.
+  // The largest 4:3 picture that fits its box (the stage, less the touch
+  // controls beside or below it), as the game's screen was shown on a
+  // monitor; pixels stay sharp at any size.
+  var screenBox = document.getElementById('screen-box');
   function fit() {
-    var width = stage.clientWidth;
-    var height = stage.clientHeight;
+    var width = screenBox.clientWidth;
+    var height = screenBox.clientHeight;
     var w = Math.min(width, height * 4 / 3);
-    canvas.style.width = Math.floor(w) + 'px';
-    canvas.style.height = Math.floor(w * 3 / 4) + 'px';
+    [canvas, document.getElementById('overlay')].forEach(function(c) {
+      c.style.width = Math.floor(w) + 'px';
+      c.style.height = Math.floor(w * 3 / 4) + 'px';
+    });
   }
   window.addEventListener('resize', fit);
   document.addEventListener('fullscreenchange', fit);
-  fit();
+  if (window.ResizeObserver) new ResizeObserver(fit).observe(screenBox);
 
   function toggleFullscreen() {
     if (document.fullscreenElement) {
@@ -101,7 +105,11 @@
 
   // Touch controls, on touch screens only.
   var touch = document.getElementById('touch');
-  if (window.matchMedia('(pointer: coarse)').matches || navigator.maxTouchPoints > 0) touch.hidden = false;
+  if (window.matchMedia('(pointer: coarse)').matches || navigator.maxTouchPoints > 0) {
+    touch.hidden = false;
+    document.body.classList.add('touch');
+  }
+  fit();
   touch.querySelectorAll('button').forEach(function(button) {
     var key = button.dataset.key;
     function press(down, event) {

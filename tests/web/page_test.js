@@ -6,87 +6,21 @@
 // and table. After a reload, a replayed game shows the name still in the
 // hall of fame, as the native game shows that table.
 //
-//   node browser_test.js SITE_DIR VORDIX DATA_DIR WORK_DIR [SHOTS_DIR]
+//   run by run_page_test.sh (kit.js tells how)
 'use strict';
 
 const assert = require('assert');
-const childProcess = require('child_process');
 const fs = require('fs');
 const path = require('path');
-const zlib = require('zlib');
-const { chromium } = require('playwright-core');
+const kit = require('./kit');
+const { step, screenOf, passesOf, sameScreen } = kit;
 
-const [siteDir, vordix, dataDir, workDir, shotsDir] = process.argv.slice(2);
-const CHROMIUM = process.env.VORDIX_CHROMIUM || '/usr/bin/chromium';
-const GAME_FILES = ['vordix1.dat', 'vordix2.dat', 'highscor.dat'];
+const args = kit.testArguments();
+const shot = kit.shooter(args.shotsDir);
+const waitFor = (page, what, test, timeoutMs) => kit.waitFor(page, what, test, timeoutMs, shot);
+const runNative = (name, keysText, table) => kit.runNative(args, name, keysText, table);
 const NAME = 'Ace Çelik';
 const NAME_BYTES = Buffer.from([...'Ace ', 0x80, ...'elik'].map((c) => (typeof c === 'string' ? c.charCodeAt(0) : c)));
-
-function step(text) {
-  console.log(`[${(process.uptime()).toFixed(1)} s] ${text}`);
-}
-
-// ---- The native game ---------------------------------------------------------
-
-// A PNG of the native --screenshot: 8-bit palette indices, rows of filter 0.
-function readScreenPng(file) {
-  const png = fs.readFileSync(file);
-  let at = 8;
-  let palette = null;
-  const data = [];
-  while (at < png.length) {
-    const length = png.readUInt32BE(at);
-    const type = png.toString('latin1', at + 4, at + 8);
-    const body = png.subarray(at + 8, at + 8 + length);
-    if (type === 'PLTE') palette = body;
-    if (type === 'IDAT') data.push(body);
-    at += 12 + length;
-  }
-  const raw = zlib.inflateSync(Buffer.concat(data));
-  const screen = new Uint8Array(64000);
-  for (let y = 0; y < 200; ++y) {
-    assert.strictEqual(raw[y * 321], 0, 'row filter');
-    screen.set(raw.subarray(y * 321 + 1, y * 321 + 321), y * 320);
-  }
-  const triples = [];
-  for (let i = 0; i < 256; ++i) triples.push([palette[i * 3], palette[i * 3 + 1], palette[i * 3 + 2]]);
-  return { screen, palette: triples };
-}
-
-// Runs the native game headless on a key script, in a folder of its own
-// holding the game's files (and `table` as highscor.dat when given).
-function runNative(name, keysText, table) {
-  const folder = path.join(workDir, 'native-' + name);
-  fs.mkdirSync(folder, { recursive: true });
-  for (const file of GAME_FILES) fs.copyFileSync(path.join(dataDir, file), path.join(folder, file));
-  if (table) fs.writeFileSync(path.join(folder, 'highscor.dat'), table);
-  fs.writeFileSync(path.join(folder, 'run.keys'), keysText);
-  const run = childProcess.spawnSync(vordix, ['--headless', '--keys', 'run.keys', '--screenshot', 'screen.png'],
-                                     { cwd: folder, encoding: 'utf8' });
-  assert.strictEqual(run.status, 0, `the native game on ${name}: ${run.stderr}`);
-  return { ...readScreenPng(path.join(folder, 'screen.png')), table: fs.readFileSync(path.join(folder, 'highscor.dat')) };
-}
-
-// ---- The page ------------------------------------------------------------------
-
-async function startServer(root) {
-  const server = childProcess.spawn('python3', ['-u', '-m', 'http.server', '0', '--bind', '127.0.0.1', '--directory', root],
-                                    { stdio: ['ignore', 'pipe', 'pipe'] });
-  const port = await new Promise((resolve, reject) => {
-    let seen = '';
-    server.stdout.on('data', (chunk) => {
-      seen += chunk;
-      const found = /port (\d+)/.exec(seen);
-      if (found) resolve(Number(found[1]));
-    });
-    server.on('exit', (code) => reject(new Error(`the web server stopped (${code})`)));
-    setTimeout(() => reject(new Error('the web server did not start')), 10000);
-  });
-  return { server, url: `http://127.0.0.1:${port}/` };
-}
-
-const screenOf = (page) => page.evaluate(() => Array.from(window.vordix.screen()));
-const passesOf = (page) => page.evaluate(() => window.vordix.passes());
 
 // What is on the screen, told by its pixels.
 function isNameEntry(screen) {
@@ -113,28 +47,6 @@ function changesOutsideBanner(a, b) {
   return count;
 }
 
-async function waitFor(page, what, test, timeoutMs) {
-  const end = Date.now() + timeoutMs;
-  for (;;) {
-    if (await test()) return;
-    if (Date.now() > end) {
-      await shot(page, 'failure');
-      throw new Error(`timed out waiting for ${what}`);
-    }
-    await page.waitForTimeout(50);
-  }
-}
-
-async function shot(page, name) {
-  if (shotsDir) await page.screenshot({ path: path.join(shotsDir, `web-${name}.png`) });
-}
-
-function sameScreen(actual, expected, what) {
-  let differ = 0;
-  for (let i = 0; i < 64000; ++i) if (actual[i] !== expected[i]) ++differ;
-  assert.strictEqual(differ, 0, `${what}: ${differ} pixels differ from the native game's`);
-}
-
 // The table the page keeps, straight from the browser's storage.
 function keptTable(page) {
   return page.evaluate(() => new Promise((resolve, reject) => {
@@ -154,31 +66,15 @@ function keptTable(page) {
 // fire; the pad's A fires and its d-pad, held, repeats its direction, as the
 // recording of the session shows.
 async function touchAndPad(url) {
-  const browser = await chromium.launch({
-    executablePath: CHROMIUM, headless: true,
-    args: ['--no-sandbox', '--disable-gpu', '--no-first-run', '--disable-background-networking',
-           '--disable-component-update', '--disable-sync'],
-  });
+  const browser = await kit.launchBrowser();
   try {
     const context = await browser.newContext({ viewport: { width: 844, height: 390 }, hasTouch: true, isMobile: true,
                                                acceptDownloads: true });
     const page = await context.newPage();
-    await page.addInitScript(() => {
-      window.notesHeard = [];
-      const create = AudioContext.prototype.createOscillator;
-      AudioContext.prototype.createOscillator = function() {
-        const oscillator = create.call(this);
-        const start = oscillator.start.bind(oscillator);
-        oscillator.start = (...a) => { window.notesHeard.push(oscillator.frequency.value); return start(...a); };
-        return oscillator;
-      };
-      // One pad with the standard layout, its buttons set by the test.
-      window.testPad = { id: 'test pad', index: 0, connected: true, mapping: 'standard', axes: [0, 0, 0, 0],
-                         buttons: Array.from({ length: 17 }, () => ({ pressed: false, value: 0 })) };
-      navigator.getGamepads = () => [window.testPad];
-    });
+    await kit.recordNotes(page);
+    await kit.installTestPad(page);
     await page.goto(url + '?seed=3&speed=5000');
-    await page.waitForFunction(() => window.vordix.passes() > 0, null, { timeout: 20000 });
+    await kit.gameStarted(page);
     assert.ok(await page.isVisible('[data-key=fire]'), 'touch buttons on a touch screen');
     await page.tap('[data-key=enter]');
     await page.waitForTimeout(300);
@@ -187,9 +83,7 @@ async function touchAndPad(url) {
     const heard = () => page.evaluate(() => window.notesHeard.filter((f) => f === 131).length);
     await page.tap('[data-key=fire]');
     await waitFor(page, 'the note of a touch shot', async () => (await heard()) >= 1, 3000);
-    const setButton = (b, pressed) => page.evaluate(([b, pressed]) => {
-      window.testPad.buttons[b] = { pressed, value: pressed ? 1 : 0 };
-    }, [b, pressed]);
+    const setButton = (b, pressed) => kit.setPadButton(page, b, pressed);
     const shots = await heard();
     await setButton(0, true);
     await page.waitForTimeout(100);
@@ -211,38 +105,19 @@ async function touchAndPad(url) {
 }
 
 async function main() {
-  fs.mkdirSync(workDir, { recursive: true });
   // The site as built, with the key script that the reloaded page replays.
-  const root = path.join(workDir, 'site');
-  fs.cpSync(siteDir, root, { recursive: true });
   const hallKeys = '# A game left alone until its fuel is gone; the run ends on the table.\nseed 3\nEnter\nwait 60000\n';
-  fs.writeFileSync(path.join(root, 'hall.keys'), hallKeys);
-  fs.writeFileSync(path.join(root, 'bad.keys'), 'Enter\nJump\n');
-
-  const { server, url } = await startServer(root);
-  const context = await chromium.launchPersistentContext(path.join(workDir, 'profile'), {
-    executablePath: CHROMIUM,
-    headless: true,
+  const root = kit.copySite(args.siteDir, args.workDir, { 'hall.keys': hallKeys, 'bad.keys': 'Enter\nJump\n' });
+  const server = await kit.startServer(root);
+  const { url } = server;
+  const context = await kit.launchPersistent(path.join(args.workDir, 'profile'), {
     acceptDownloads: true,
     viewport: { width: 960, height: 760 },
-    args: ['--no-sandbox', '--disable-gpu', '--no-first-run', '--disable-background-networking',
-           '--disable-component-update', '--disable-sync'],
   });
   try {
     const page = context.pages()[0] || await context.newPage();
-    const errors = [];
-    page.on('pageerror', (e) => errors.push(e.message));
-    // Every note the page gives the browser's audio, by its frequency.
-    await page.addInitScript(() => {
-      window.notesHeard = [];
-      const create = AudioContext.prototype.createOscillator;
-      AudioContext.prototype.createOscillator = function() {
-        const oscillator = create.call(this);
-        const start = oscillator.start.bind(oscillator);
-        oscillator.start = (...a) => { window.notesHeard.push(oscillator.frequency.value); return start(...a); };
-        return oscillator;
-      };
-    });
+    const errors = kit.collectErrors(page);
+    await kit.recordNotes(page);
 
     // The title, as the native game shows it.
     const loadStart = Date.now();
@@ -399,9 +274,23 @@ async function main() {
     }
     step('bad options in the address give a message');
 
+    // Paces no game can keep: the page answers with its message at once
+    // instead of standing still.
+    for (const speed of ['1e16', '1e17', '1e20', '1e300']) {
+      const asked = Date.now();
+      await page.goto(url + '?speed=' + speed);
+      await waitFor(page, `a message for ?speed=${speed}`, async () =>
+        page.evaluate(() => document.getElementById('status').classList.contains('error')), 5000);
+      const text = await page.textContent('#status');
+      assert.match(text, new RegExp(`"${speed}" for \\?speed=.*from 1 to 1000000`), `the message for ?speed=${speed}`);
+      assert.strictEqual(await passesOf(page), 0, `no game with ?speed=${speed}`);
+      console.log(`  ?speed=${speed}: ${text} (${Date.now() - asked} ms)`);
+    }
+    step('paces no game can keep give a message at once');
+
     // ?nosound is the NOSOUND tail: shots fire without a note.
     await page.goto(url + '?nosound&seed=94&speed=5000');
-    await page.waitForFunction(() => window.vordix.passes() > 0, null, { timeout: 20000 });
+    await kit.gameStarted(page);
     await page.keyboard.press('Enter');
     await page.waitForTimeout(300);
     const quietFrom = await passesOf(page);
@@ -419,11 +308,8 @@ async function main() {
     await touchAndPad(url);
   } finally {
     await context.close();
-    server.kill();
+    await server.close();
   }
 }
 
-main().then(() => console.log('web page test: passed'), (error) => {
-  console.error('web page test: FAILED:', error.message);
-  process.exit(1);
-});
+kit.runTest('web page test', main);

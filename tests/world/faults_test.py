@@ -1,0 +1,260 @@
+"""The world service under real faults, over real HTTP:
+- a verifier killed in the middle of a replay: the run is verified once, by
+  another verifier, when the first one's lease runs out;
+- (PostgreSQL) the database restarted while runs are sent: clients get a
+  retryable 503, and nothing accepted is lost;
+- the service killed with -9 while runs are sent and verified: the database
+  opens clean, and every run the service took is there and gets verified;
+- (SQLite, as root) a full disk: a clear 503, nothing half-written, and the
+  service carries on once there is room again.
+
+    python3 faults_test.py BUILD_DIR sqlite|postgres POSTGRES_ADDRESS_FILE
+"""
+
+import os
+import shutil
+import signal
+import sqlite3
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from harness import (ONE_GAME, Service, check, fail, postgres_ctl, postgres_new_database, postgres_query, record,
+                     row_count)
+
+build, kind = os.path.abspath(sys.argv[1]), sys.argv[2]
+server, game, pictures = os.path.join(build, "vordix-server"), os.path.join(build, "vordix"), os.path.join(build, "data")
+work = tempfile.mkdtemp()
+pg_address = pg_folder = None
+if kind == "postgres":
+    with open(sys.argv[3]) as f:
+        pg_address, pg_folder = f.read().split("\n")[:2]
+services = []
+
+
+def new_service(name, command="serve", args=(), data=None):
+    database = postgres_new_database(pg_address, "%s_%d" % (name, os.getpid())) if kind == "postgres" else ""
+    service = Service(server, data or os.path.join(work, name), database, list(args), command)
+    services.append(service)
+    return service
+
+
+def query(service, sql):
+    if service.database:
+        return postgres_query(service.database, sql)
+    db = sqlite3.connect(os.path.join(service.data, "world.sqlite3"))
+    rows = [[str(v) for v in row] for row in db.execute(sql).fetchall()]
+    db.close()
+    return rows
+
+
+def children(pid):
+    found = []
+    for entry in os.listdir("/proc"):
+        if entry.isdigit():
+            try:
+                with open("/proc/%s/stat" % entry) as f:
+                    fields = f.read().rsplit(")", 1)[1].split()
+                if int(fields[1]) == pid:
+                    found.append(int(entry))
+            except OSError:
+                pass
+    return found
+
+
+def send_all(service, jobs, statuses, lock):
+    """Sends each (token, recording, points), retrying what the service says
+    may be retried (503) and what a dead service cannot answer."""
+    for token, recording, points in jobs:
+        for _ in range(200):
+            try:
+                status, body, headers = service.request("POST", "/runs", {"token": token["token"], "name": "Ada",
+                                                                           "points": points,
+                                                                           "recording": recording}, timeout=10)
+            except OSError:
+                status, body, headers = "down", None, {}
+            with lock:
+                statuses.append(status)
+            if status == 503:
+                check("Retry-After" in headers and body["error"]["code"] == "unavailable", "503 without retry: %s" %
+                      body)
+            if status in (202, 409):
+                break
+            time.sleep(0.1)
+        else:
+            fail("a run was never taken: %s" % statuses[-5:])
+
+
+def daily_jobs(service, count):
+    tokens = [service.token("daily") for _ in range(count)]
+    recording, state = record(game, pictures, tokens[0]["seed"], ONE_GAME.format(name="Ada"))
+    return [(t, recording, int(state["Points"])) for t in tokens]
+
+
+def wait_all_accepted(service, count, seconds=90):
+    deadline = time.time() + seconds
+    while time.time() < deadline:
+        try:
+            states = query(service, "SELECT state, COUNT(*) FROM runs GROUP BY state")
+        except (subprocess.CalledProcessError, sqlite3.Error):
+            states = []
+        if states == [["accepted", str(count)]]:
+            return
+        time.sleep(0.3)
+    fail("runs not all accepted: %s (expected %d)" % (states, count))
+
+
+try:
+    # ---- A verifier killed in the middle of a replay.
+    api = new_service("killed_verifier", args=["--workers", "0"]).start()
+    first = Service(server, api.data, api.database, ["--workers", "1", "--lease", "2"], "worker").start()
+    services.append(first)
+    token = api.token("open")
+    recording, state = record(game, pictures, token["seed"], ONE_GAME.format(name="Ada"))
+    status, body, _ = api.request("POST", "/runs", {"token": token["token"], "name": "Ada",
+                                                     "points": int(state["Points"]), "recording": recording})
+    check(status == 202, "submit: %s %s" % (status, body))
+    replay = None
+    deadline = time.time() + 20
+    while replay is None and time.time() < deadline:
+        for child in children(first.proc.pid):
+            try:
+                os.kill(child, signal.SIGSTOP)  # held in the middle of its replay
+                replay = child
+            except ProcessLookupError:
+                pass
+    check(replay is not None, "the verifier never started a replay")
+    first.stop(signal.SIGKILL)
+    check(query(api, "SELECT state, claim FROM runs") == [["working", "1"]], "the job is not held by the dead verifier")
+    time.sleep(0.5)
+    check(not os.path.exists("/proc/%d/stat" % replay) or "Z" in open("/proc/%d/stat" % replay).read().split()[2],
+          "the dead verifier's replay is still running")
+    second = Service(server, api.data, api.database, ["--workers", "2"], "worker").start()
+    services.append(second)
+    run = api.wait_run(body["run"])
+    check(run["state"] == "accepted" and run["points"] == int(state["Points"]), "after the kill: %s" % run)
+    check(query(api, "SELECT state, claim, attempts FROM runs") == [["accepted", "2", "2"]],
+          "the run was not verified exactly once more: %s" % query(api, "SELECT state, claim, attempts FROM runs"))
+    print("verifier killed mid-replay: the run was taken again after the lease and accepted once")
+    second.stop()
+    api.stop()
+
+    # ---- The database restarted while runs arrive (PostgreSQL).
+    if kind == "postgres":
+        api = new_service("restarted_database", args=["--workers", "2"]).start()
+        jobs = daily_jobs(api, 24)
+        statuses, lock = [], threading.Lock()
+        sender = threading.Thread(target=send_all, args=(api, jobs, statuses, lock))
+        sender.start()
+        while True:
+            with lock:
+                if statuses.count(202) >= 6:
+                    break
+            time.sleep(0.01)
+        # Down hard (as a crash), and up again once clients have been told
+        # to retry.
+        postgres_ctl(pg_folder, "stop", "immediate")
+        deadline = time.time() + 30
+        while time.time() < deadline:
+            with lock:
+                if statuses.count(503) >= 3:
+                    break
+            time.sleep(0.01)
+        postgres_ctl(pg_folder, "start")
+        sender.join(timeout=120)
+        check(not sender.is_alive(), "the sender never finished")
+        wait_all_accepted(api, 24)
+        check(statuses.count(503) >= 3, "the clients were never told to retry: %s" % statuses)
+        print("database restarted while runs arrived: %d answers, %d of them 503 (retried), 24 runs accepted" %
+              (len(statuses), statuses.count(503)))
+        api.stop()
+
+    # ---- The service killed with -9 while it writes.
+    api = new_service("killed_service", args=["--workers", "2", "--lease", "2"]).start()
+    jobs = daily_jobs(api, 30)
+    statuses, lock = [], threading.Lock()
+    senders = [threading.Thread(target=send_all, args=(api, jobs[i::3], statuses, lock)) for i in range(3)]
+    for s in senders:
+        s.start()
+    while True:
+        with lock:
+            if statuses.count(202) >= 8:
+                break
+        time.sleep(0.005)
+    api.stop(signal.SIGKILL)
+    if kind == "sqlite":
+        db = sqlite3.connect(os.path.join(api.data, "world.sqlite3"))
+        check(db.execute("PRAGMA integrity_check").fetchone()[0] == "ok", "the database is damaged")
+        db.close()
+    port = api.port
+    api.args += ["--port", str(port)]  # the senders keep their address
+    api.start()
+    for s in senders:
+        s.join(timeout=120)
+    wait_all_accepted(api, 30)
+    print("service killed with -9 during writes: the database opened clean, %d answers (%d while it was down), "
+          "30 runs accepted" % (len(statuses), statuses.count("down")))
+    api.stop()
+
+    # ---- A full disk (SQLite, on a small tmpfs of its own).
+    if kind == "sqlite" and os.geteuid() == 0:
+        disk = os.path.join(work, "disk")
+        os.makedirs(disk)
+        subprocess.run(["mount", "-t", "tmpfs", "-o", "size=6m", "tmpfs", disk], check=True)
+        try:
+            api = new_service("full_disk", args=["--workers", "1"], data=os.path.join(disk, "data")).start()
+            token = api.token("daily")
+            recording, state = record(game, pictures, token["seed"], ONE_GAME.format(name="Ada"))
+            points = int(state["Points"])
+            status, body, _ = api.request("POST", "/runs", {"token": token["token"], "name": "Ada", "points": points,
+                                                            "recording": recording})
+            check(status == 202 and api.wait_run(body["run"])["state"] == "accepted", "before the disk filled")
+            # Fill the disk, then send runs padded with comment lines until
+            # one does not fit.
+            with open(os.path.join(disk, "filler"), "wb") as f:
+                try:
+                    while True:
+                        f.write(b"\0" * 65536)
+                        f.flush()
+                except OSError:
+                    pass
+            os.truncate(os.path.join(disk, "filler"), os.path.getsize(os.path.join(disk, "filler")) - 400000)
+            padded = recording + ("# " + "x" * 78 + "\n") * 1500
+            answers = []
+            for _ in range(12):
+                token = api.token("daily")
+                status, body, _ = api.request("POST", "/runs", {"token": token["token"], "name": "Ada",
+                                                                "points": points, "recording": padded})
+                answers.append((status, body))
+                if status != 202:
+                    break
+            status, body = answers[-1]
+            check(status == 503 and body["error"]["code"] == "unavailable" and "full" in body["error"]["message"],
+                  "a full disk gave: %s %s" % (status, body))
+            taken = sum(1 for s, _ in answers if s == 202)
+            check(api.request("GET", "/boards/daily")[0] == 200, "the boards stopped answering on a full disk")
+            os.remove(os.path.join(disk, "filler"))
+            db = sqlite3.connect(os.path.join(api.data, "world.sqlite3"))
+            check(db.execute("PRAGMA integrity_check").fetchone()[0] == "ok", "the database is damaged")
+            check(db.execute("SELECT COUNT(*) FROM runs").fetchone()[0] == 1 + taken, "a half-written run")
+            db.close()
+            token = api.token("daily")
+            status, body, _ = api.request("POST", "/runs", {"token": token["token"], "name": "Ada", "points": points,
+                                                            "recording": recording})
+            check(status == 202, "no room again after the disk was freed: %s %s" % (status, body))
+            wait_all_accepted(api, 2 + taken)
+            print("full disk: %d runs taken, then 503 \"%s\"; nothing half-written; taken again once freed" %
+                  (taken, body["error"]["message"] if status != 202 else answers[-1][1]["error"]["message"]))
+            api.stop()
+        finally:
+            for s in services:
+                s.stop(signal.SIGKILL)
+            subprocess.run(["umount", "-l", disk])
+    print("world faults (%s): passed" % kind)
+finally:
+    for s in services:
+        s.stop(signal.SIGKILL)
+    shutil.rmtree(work, ignore_errors=True)
