@@ -125,6 +125,20 @@ TEST(PassClock, AfterAStallTheGridStartsAnewWithoutABurstOfFrames) {
   EXPECT_LE(machine.polls, 1200 / 2 + 1);
 }
 
+TEST(PassClock, ThePollsASlowPassMissedAreNotRushedThrough) {
+  // A pass that takes 100 ms, twice the lag the clock makes up: the polls
+  // after it go on at their rate from then, not 50 at once.
+  TestMachine machine;
+  PassClock pace = MakePace(machine);
+  while (machine.now - machine.start < milliseconds(500)) machine.Poll(pace, PollKind::kPass);
+  machine.now += milliseconds(100);
+  const int before = machine.polls;
+  const Time from = machine.now;
+  while (machine.now - from < milliseconds(200)) machine.Poll(pace, PollKind::kPass);
+  // 200 ms at 2 ms a pass, within a frame of them.
+  EXPECT_NEAR(machine.polls - before, 100, 10);
+}
+
 TEST(PassClock, AKeyIsShownTheMomentTheGameHasReadIt) {
   TestMachine machine;
   PassClock pace = MakePace(machine);
