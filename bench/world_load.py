@@ -53,7 +53,7 @@ def replay_cpu():
     print("%-8s %-10s %-8s %-8s %s" % ("seed", "polls", "level", "points", "CPU s (best of 3)"))
     figures = []
     for seed in (94, 4321, 0, 31337, 777):
-        for rounds in (0, 1, 2, 3):
+        for rounds in (0, 1, 3, 6, 10):
             keys = ONE_GAME if rounds == 0 else ("Enter\nUp 25\n" + "Space 3000\nLeft 2\nSpace 3000\nRight 4\n"
                                                  "Space 3000\nLeft 2\n" * rounds + "wait 60000\ntype {name}\n"
                                                  "Enter\nEnter\n")
@@ -67,9 +67,14 @@ def replay_cpu():
             polls = polls_of(recording)
             figures.append((polls, best))
             print("%-8d %-10d %-8d %-8d %.3f" % (seed, polls, state["Level"], state["Points"], best))
-    per_poll = sum(c for _, c in figures) / sum(p for p, _ in figures)
-    print("mean: %.2f us of CPU a poll; a 5-minute game (150,000 polls): %.3f s" % (per_poll * 1e6,
-                                                                                 per_poll * 150000))
+    # CPU = start + polls x per poll, fitted by least squares.
+    n = len(figures)
+    mean_p = sum(p for p, _ in figures) / n
+    mean_c = sum(c for _, c in figures) / n
+    per_poll = sum((p - mean_p) * (c - mean_c) for p, c in figures) / sum((p - mean_p) ** 2 for p, _ in figures)
+    start = mean_c - per_poll * mean_p
+    print("fit: %.1f ms to start + %.2f us a poll; a 5-minute game (150,000 polls): %.3f s of CPU" %
+          (start * 1e3, per_poll * 1e6, start + per_poll * 150000))
     return per_poll
 
 

@@ -131,6 +131,8 @@ void AddRoutes(httplib::Server& server, RunStore& store, const ApiSettings& sett
   server.set_write_timeout(std::chrono::duration_cast<std::chrono::microseconds>(readTime));
   server.set_keep_alive_timeout(5);
   server.set_keep_alive_max_count(1000);
+  // Headers and body leave at once: no wait for the client to acknowledge.
+  server.set_tcp_nodelay(true);
   server.set_payload_max_length(settings.mostCompressed);
 
   // Errors the library answers itself (no such path, a body too large, a

@@ -51,7 +51,7 @@ constexpr const char* kUsage =
     "  --listen HOST      the address to serve on (default 127.0.0.1)\n"
     "  --port N           the port (default 8080; 0 picks a free one)\n"
     "  --workers N        verifier threads (default 2; 0 for none)\n"
-    "  --game FILE        the vordix executable (default: the one beside this program)\n"
+    "  --game FILE        the game that replays (default: vordix-replay, else vordix, beside this program)\n"
     "  --pictures DIR     the game's pictures (default: beside the game)\n"
     "  --posts-per-minute N   POSTs allowed per client address a minute (default 120; 0: no limit)\n"
     "  --allow-origin ORIGIN  send CORS headers for this origin\n"
@@ -147,6 +147,14 @@ std::filesystem::path DefaultData() {
   return "vordix-server-data";
 }
 
+// The game beside this program: vordix-replay (the game without its
+// window), else vordix.
+std::filesystem::path DefaultGame() {
+  const std::filesystem::path folder = ThisProgram().parent_path();
+  if (std::filesystem::exists(folder / "vordix-replay")) return folder / "vordix-replay";
+  return folder / "vordix";
+}
+
 // The game's pictures: a build's data/ folder beside the game, or an
 // install's share/vordix.
 std::filesystem::path DefaultPictures(const std::filesystem::path& game) {
@@ -208,7 +216,7 @@ int Main(const Command& command) {
   std::filesystem::permissions(data, std::filesystem::perms::owner_all, std::filesystem::perm_options::replace);
 
   ReplaySetup setup;
-  setup.game = command.game.empty() ? ThisProgram().parent_path() / "vordix" : std::filesystem::absolute(command.game);
+  setup.game = command.game.empty() ? DefaultGame() : std::filesystem::absolute(command.game);
   setup.pictures = command.pictures.empty() ? DefaultPictures(setup.game) : std::filesystem::absolute(command.pictures);
   setup.work = std::filesystem::absolute(data / "replays");
   std::filesystem::create_directories(setup.work);

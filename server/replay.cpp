@@ -92,7 +92,10 @@ ChildEnd RunChild(const ReplaySetup& setup, const std::filesystem::path& folder,
     dup2(out, 2);
     close_range(3, ~0U, 0);
     Limit(RLIMIT_CPU, cpu);
+#ifndef VORDIX_WORLD_SANITIZED
+    // (A sanitizer's build reserves terabytes of address space up front.)
     Limit(RLIMIT_AS, setup.memoryBytes);
+#endif
     Limit(RLIMIT_FSIZE, setup.fileBytes);
     Limit(RLIMIT_NOFILE, 32);
     Limit(RLIMIT_CORE, 0);

@@ -9,8 +9,11 @@
 #include "app/settings_file.h"
 #include "app/sticky_settings.h"
 
+#include <atomic>
+#include <functional>
 #include <iterator>
 #include <sstream>
+#include <thread>
 #include "support/test_game.h"
 
 namespace vordix {
@@ -204,6 +207,123 @@ TEST(StickySettings, ADamagedFileIsReportedAndNeverWrittenOver) {
   std::ifstream in(path);
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()), text);
   EXPECT_NE(errors.str().find("is not written while it has lines that cannot be read"), std::string::npos);
+}
+
+// Settings files as a dotfile manager, a careless editor or a hostile user
+// leave them: each is read as far as it can be, and written through or left
+// alone, never replaced by a plain file behind the player's back.
+TEST(SettingsFile, HostileAndCarelessFiles) {
+  testing::TempDir dir;
+  const std::string text = "volume = 70\n";
+  struct Case {
+    const char* named;
+    std::function<void(const fs::path& settings)> make;
+    int volumeRead;    // what the game starts with
+    bool problem;      // reported on the terminal
+    bool written;      // a change reaches the file
+    std::string note;  // what the window says when the change is not kept
+  };
+  const fs::path real = dir.path() / "dotfiles" / "vordix-settings";
+  const Case cases[] = {
+      {"a plain file", [&](const fs::path& p) { std::ofstream(p) << text; }, 70, false, true, ""},
+      {"a link to a file kept elsewhere",
+       [&](const fs::path& p) {
+         fs::create_directories(real.parent_path());
+         std::ofstream(real) << text;
+         fs::create_symlink(real, p);
+       },
+       70, false, true, ""},
+      {"a byte-order mark first", [&](const fs::path& p) { std::ofstream(p) << "\xEF\xBB\xBF" << text; }, 70, false,
+       true, ""},
+      {"read-only",
+       [&](const fs::path& p) {
+         std::ofstream(p) << text;
+         fs::permissions(p, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+       },
+       70, false, false, "Not saved: settings file is read-only"},
+      {"a pipe", [&](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }, 50, true, false,
+       "Not saved: settings file not read"},
+      {"a link that leads to itself (unreadable, even for root)",
+       [&](const fs::path& p) { fs::create_symlink(p.filename(), p); }, 50, true, false,
+       "Not saved: settings file not read"},
+      {"a folder", [&](const fs::path& p) { fs::create_directories(p); }, 50, true, false,
+       "Not saved: settings file not read"},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    const fs::path folder = dir.path() / std::to_string(++n);
+    fs::create_directories(folder);
+    const fs::path path = folder / "settings";
+    c.make(path);
+    std::error_code code;
+    const fs::path lying = fs::is_symlink(path) && fs::exists(path, code) ? fs::canonical(path) : path;
+    std::ostringstream errors;
+    StickySettings sticky(path, errors);
+    PlayerSettings run = sticky.ForRun(Options{});
+    EXPECT_EQ(run.volume, c.volumeRead) << c.named;
+    EXPECT_EQ(!errors.str().empty(), c.problem) << c.named << ": " << errors.str();
+    EXPECT_EQ(sticky.StartNote().empty(), !c.problem) << c.named;
+    run.mute = true;
+    EXPECT_EQ(sticky.Changed(run), c.note) << c.named;
+    if (c.written) {
+      EXPECT_TRUE(LoadSettings(path).settings.mute) << c.named;
+      EXPECT_EQ(LoadSettings(path).settings.volume, 70) << c.named;
+    }
+    if (fs::is_regular_file(lying, code) && !c.written) {
+      std::ifstream in(lying);
+      EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()), text) << c.named;
+    }
+    if (std::string(c.named).find("link") != std::string::npos) {
+      EXPECT_TRUE(fs::is_symlink(path)) << "the link is kept";
+    }
+    // Nothing left beside the file.
+    for (const auto& entry : fs::directory_iterator(folder)) {
+      EXPECT_EQ(entry.path().filename(), "settings") << c.named;
+    }
+  }
+}
+
+// A file that cannot be read is not written over (the test runs the reader
+// as the owner, so root, who reads anything, skips it).
+TEST(SettingsFile, AnUnreadableFileIsNotWrittenOver) {
+  if (geteuid() == 0) GTEST_SKIP() << "root reads every file";
+  testing::TempDir dir;
+  const fs::path path = dir.path() / "settings";
+  std::ofstream(path) << "volume = 70\n";
+  fs::permissions(path, fs::perms::owner_write);
+  std::ostringstream errors;
+  StickySettings sticky(path, errors);
+  EXPECT_NE(errors.str().find("cannot be read"), std::string::npos) << errors.str();
+  PlayerSettings run = sticky.ForRun(Options{});
+  run.mute = true;
+  EXPECT_EQ(sticky.Changed(run), "Not saved: settings file not read");
+  fs::permissions(path, fs::perms::owner_all);
+  EXPECT_EQ(LoadSettings(path).settings.volume, 70);
+}
+
+// Two windows saving at once each use a temporary of their own: every
+// save lands whole.
+TEST(SettingsFile, SavesAtOnceEachLandWhole) {
+  testing::TempDir dir;
+  const fs::path path = dir.path() / "settings";
+  std::vector<std::thread> savers;
+  std::atomic<int> failed{0};
+  for (int t = 0; t < 4; ++t) {
+    savers.emplace_back([&, t] {
+      PlayerSettings settings;
+      settings.volume = t * 10;
+      for (int i = 0; i < 50; ++i) {
+        std::string error;
+        if (!SaveSettings(path, settings, error)) ++failed;
+      }
+    });
+  }
+  for (std::thread& saver : savers) saver.join();
+  EXPECT_EQ(failed, 0);
+  const SettingsRead read = LoadSettings(path);
+  EXPECT_TRUE(read.problems.empty());
+  EXPECT_EQ(read.settings.volume % 10, 0);
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1);
 }
 
 }  // namespace

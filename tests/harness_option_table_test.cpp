@@ -9,7 +9,7 @@
 
 #include "app/help_text.h"
 #include "app/option_table.h"
-#include "app/options.h"
+#include "app/parse_options.h"
 #include "app/settings_file.h"
 #include "platform/window_settings.h"
 
@@ -48,7 +48,8 @@ TEST(OptionTable, HelpShowsEveryOptionOnceWithItsDefault) {
   std::set<std::string_view> names;
   for (const OptionEntry& entry : OptionTable()) {
     EXPECT_TRUE(names.insert(entry.name).second) << entry.name << " twice";
-    std::string usage = "\n  " + std::string(entry.name);
+    std::string usage =
+        "\n  " + (entry.shortName.empty() ? "" : std::string(entry.shortName) + ", ") + std::string(entry.name);
     if (!entry.valueName.empty()) usage += " " + std::string(entry.valueName);
     EXPECT_NE(help.find(usage + " "), std::string::npos) << entry.name;
     EXPECT_FALSE(entry.help.empty()) << entry.name;
@@ -56,6 +57,7 @@ TEST(OptionTable, HelpShowsEveryOptionOnceWithItsDefault) {
       EXPECT_NE(help.find("(default " + entry.defaultText), std::string::npos) << entry.name;
     }
     EXPECT_EQ(FindOption(entry.name), &entry);
+    if (!entry.shortName.empty()) { EXPECT_EQ(FindOption(entry.shortName), &entry); }
   }
   EXPECT_EQ(FindOption("--nothing"), nullptr);
   // Every help line fits an 80-column terminal.

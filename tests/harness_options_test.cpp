@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "app/options.h"
+#include "app/parse_options.h"
 
 namespace vordix {
 namespace {
@@ -34,6 +34,25 @@ TEST(ParseOptions, TakesThePortsOptionsOffBeforeFormingTheTail) {
       {{"--keys", "-"}, ""},
   };
   for (const auto& c : cases) EXPECT_EQ(Parsed(c.arguments).commandTail, c.tail) << c.tail;
+}
+
+// -h is --help, as a player tries first; other words with one dash stay in
+// the tail, and after "--" so does -h.
+TEST(ParseOptions, TakesDashHAsHelp) {
+  const struct {
+    Arguments arguments;
+    bool help;
+    std::string tail;
+  } cases[] = {
+      {{"-h"}, true, ""},     {{"NOSOUND", "-h"}, true, "NOSOUND"}, {{"--", "-h"}, false, "-h"},
+      {{"-H"}, false, "-H"},  {{"-help"}, false, "-help"},          {{"-hh"}, false, "-hh"},
+      {{"--help"}, true, ""},
+  };
+  for (const auto& c : cases) {
+    const Options o = Parsed(c.arguments);
+    EXPECT_EQ(o.help, c.help) << c.arguments.back();
+    EXPECT_EQ(o.commandTail, c.tail) << c.arguments.back();
+  }
 }
 
 TEST(ParseOptions, ReadsEveryOption) {

@@ -89,6 +89,8 @@ fs::path FolderForThisRun(const DirectorySettings& settings, const fs::path& pla
   return {};
 }
 
+fs::path ChooseFolder(const DirectorySettings& settings, std::string& warning);
+
 // When the player's folder cannot be used: a folder for this run, or the
 // current directory.
 fs::path Elsewhere(const DirectorySettings& settings, const fs::path& player, const std::string& why,
@@ -105,7 +107,18 @@ fs::path Elsewhere(const DirectorySettings& settings, const fs::path& player, co
 
 }  // namespace
 
-fs::path ChooseGameDirectory(const DirectorySettings& settings, std::string& warning) {
+fs::path ChooseGameDirectory(const DirectorySettings& settings, std::string& warning, bool* forThisRun) {
+  const fs::path chosen = ChooseFolder(settings, warning);
+  if (forThisRun != nullptr) {
+    *forThisRun = !settings.temporary.empty() && chosen != settings.current &&
+                  chosen.parent_path() == settings.temporary && chosen.filename().string().rfind("vordix-", 0) == 0;
+  }
+  return chosen;
+}
+
+namespace {
+
+fs::path ChooseFolder(const DirectorySettings& settings, std::string& warning) {
   if (HoldsTitlePicture(settings.current)) return settings.current;
   const fs::path folder = PlayerFolder(settings);
   if (folder.empty()) return Elsewhere(settings, folder, "neither $XDG_DATA_HOME nor $HOME is set", warning);
@@ -143,6 +156,8 @@ fs::path ChooseGameDirectory(const DirectorySettings& settings, std::string& war
   }
   return folder;
 }
+
+}  // namespace
 
 DirectorySettings ThisProcessDirectorySettings() {
   DirectorySettings settings;

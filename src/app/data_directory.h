@@ -31,7 +31,10 @@ struct DirectorySettings {
 // copies (the player's high-score table, if there is one, copied too), and
 // the warning says where the table is kept; without one, in the current
 // directory.
-std::filesystem::path ChooseGameDirectory(const DirectorySettings& settings, std::string& warning);
+// `forThisRun`, when given, is set to whether the folder is such a folder of
+// this run's own (to be removed when the run ends).
+std::filesystem::path ChooseGameDirectory(const DirectorySettings& settings, std::string& warning,
+                                          bool* forThisRun = nullptr);
 
 // The settings of this process: its current directory, its environment, and
 // the folders next to its executable (an install's share/vordix, a build's

@@ -1,7 +1,10 @@
 #include "app/game_directory.h"
 
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <string>
+#include <system_error>
 
 #include "app/data_directory.h"
 
@@ -20,8 +23,19 @@ void PrepareGameDirectory(Platform& platform, const Options& options) {
     return;
   }
   std::string warning;
-  platform.directory = ChooseGameDirectory(settings, warning);
+  bool forThisRun = false;
+  platform.directory = ChooseGameDirectory(settings, warning, &forThisRun);
   if (!warning.empty()) std::fprintf(stderr, "vordix: %s\n", warning.c_str());
+  // A folder made for this run alone goes when the run ends (however the
+  // program leaves, short of being killed).
+  static std::filesystem::path runFolder;
+  if (forThisRun && runFolder.empty()) {
+    runFolder = platform.directory;
+    std::atexit([] {
+      std::error_code ignored;
+      std::filesystem::remove_all(runFolder, ignored);
+    });
+  }
 }
 
 }  // namespace vordix

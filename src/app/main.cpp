@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "app/help_text.h"
-#include "app/options.h"
+#include "app/parse_options.h"
 #include "app/run.h"
 #include "app/version.h"
 

@@ -1,10 +1,11 @@
-// The port's own command-line options (they start with "--"); whatever else
-// is on the command line forms the DOS-style command tail.
+// What the command line asks for: the port's own options (they start with
+// "--") and the DOS-style command tail that the rest forms. The options are
+// described and read by the table in app/option_table.h, through
+// app/parse_options.h.
 #pragma once
 
 #include <optional>
 #include <string>
-#include <vector>
 
 namespace vordix {
 
@@ -30,9 +31,5 @@ struct Options {
 
   std::string commandTail;  // the words that are not options, joined by blanks
 };
-
-// Parses argv[1..] by the table of options (app/option_table.h). On a bad option or a missing value returns nothing and
-// sets `error` to a one-line message.
-std::optional<Options> ParseOptions(const std::vector<std::string>& arguments, std::string& error);
 
 }  // namespace vordix

@@ -1,20 +1,22 @@
 #include "app/settings_file.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
-#include <fstream>
-#include <functional>
-#include <sstream>
+#include <cstring>
 #include <system_error>
 
 #include "platform/decimal.h"
+#include "platform/file_save.h"
 #include "platform/window_settings.h"
 
 namespace vordix {
-
-const char* const kBindableKeyNames[kBindableKeys] = {"up", "down", "left", "right", "fire", "pause"};
 
 namespace {
 
@@ -79,80 +81,71 @@ bool ReadYesNo(std::string_view text, bool& value) {
   return false;
 }
 
-// How one key of the file takes its value; false (with `why`) when the value
-// cannot be used.
-struct SettingRule {
-  std::string_view key;
-  std::function<bool(PlayerSettings&, std::string_view, std::string& why)> read;
-};
+// A number of the table as a message writes it: 100000, not 100000.000000.
+std::string Plain(double value) { return std::to_string(static_cast<long long>(value)); }
 
-auto Whole(int PlayerSettings::*field, int low, int high) {
-  return [field, low, high](PlayerSettings& s, std::string_view value, std::string& why) {
-    why = "a whole number from " + std::to_string(low) + " to " + std::to_string(high);
-    return ReadWhole(value, low, high, s.*field);
-  };
-}
-
-auto YesNo(bool PlayerSettings::*field) {
-  return [field](PlayerSettings& s, std::string_view value, std::string& why) {
-    why = "yes or no";
-    return ReadYesNo(value, s.*field);
-  };
-}
-
-auto Keys(int which) {
-  return [which](PlayerSettings& s, std::string_view value, std::string& why) {
-    std::vector<std::string> keys;
-    while (!value.empty()) {
-      const std::size_t comma = value.find(',');
-      std::string_view name = Trim(value.substr(0, comma));
-      value = comma == std::string_view::npos ? std::string_view() : value.substr(comma + 1);
-      if (name.empty()) continue;
-      std::string canonical;
-      if (!KnownKeyName(name, canonical)) {
-        why = "no key called \"" + Shown(name) + "\" can be bound (see docs/settings.md)";
-        return false;
-      }
-      if (std::find(keys.begin(), keys.end(), canonical) == keys.end()) keys.push_back(canonical);
+bool ReadKeys(std::string_view value, std::vector<std::string>& keys, std::string& why) {
+  keys.clear();
+  while (!value.empty()) {
+    const std::size_t comma = value.find(',');
+    std::string_view name = Trim(value.substr(0, comma));
+    value = comma == std::string_view::npos ? std::string_view() : value.substr(comma + 1);
+    if (name.empty()) continue;
+    std::string canonical;
+    if (!KnownKeyName(name, canonical)) {
+      why = "no key called \"" + Shown(name) + "\" can be bound (see docs/settings.md)";
+      return false;
     }
-    s.keys[static_cast<std::size_t>(which)] = keys;
-    return true;
-  };
+    if (std::find(keys.begin(), keys.end(), canonical) == keys.end()) keys.push_back(canonical);
+  }
+  return true;
 }
 
-const SettingRule kRules[] = {
-    {"scale", Whole(&PlayerSettings::scale, 0, 16)},
-    {"integer_scale", YesNo(&PlayerSettings::integerScale)},
-    {"fullscreen", YesNo(&PlayerSettings::fullscreen)},
-    {"volume", Whole(&PlayerSettings::volume, 0, 100)},
-    {"mute", YesNo(&PlayerSettings::mute)},
-    {"speed",
-     [](PlayerSettings& s, std::string_view value, std::string& why) {
-       why = "a number from 1 to 100000";
-       const std::optional<double> read = NearestDouble(value);
-       if (!read || !std::isfinite(*read) || *read < 1 || *read > 100000) return false;
-       s.speed = *read;
-       return true;
-     }},
-    {"key_repeat_delay", Whole(&PlayerSettings::keyRepeatDelay, 0, 2000)},
-    {"key_repeat_rate", Whole(&PlayerSettings::keyRepeatRate, 1, 100)},
-    {"key_up", Keys(0)},
-    {"key_down", Keys(1)},
-    {"key_left", Keys(2)},
-    {"key_right", Keys(3)},
-    {"key_fire", Keys(4)},
-    {"key_pause", Keys(5)},
-};
+// Puts the value of the row's key into the settings; false (with `why`)
+// when the value cannot be used.
+bool ReadValue(const SettingRow& row, std::string_view value, PlayerSettings& s, std::string& why) {
+  switch (row.kind) {
+    case SettingKind::kWhole:
+      why = "a whole number from " + Plain(row.low) + " to " + Plain(row.high);
+      return ReadWhole(value, static_cast<int>(row.low), static_cast<int>(row.high), s.*row.whole);
+    case SettingKind::kYesNo: why = "yes or no"; return ReadYesNo(value, s.*row.yesNo);
+    case SettingKind::kNumber: {
+      why = "a number from " + Plain(row.low) + " to " + Plain(row.high);
+      const std::optional<double> read = NearestDouble(value);
+      if (!read || !std::isfinite(*read) || *read < row.low || *read > row.high) return false;
+      s.*row.number = *read;
+      return true;
+    }
+    case SettingKind::kKeys: {
+      std::vector<std::string> keys;
+      if (!ReadKeys(value, keys, why)) return false;
+      s.keys[static_cast<std::size_t>(row.gameKey)] = keys;
+      return true;
+    }
+  }
+  return false;
+}
 
-std::string Joined(const std::vector<std::string>& keys) {
-  std::string text;
-  for (const std::string& key : keys) text += (text.empty() ? "" : ", ") + key;
-  return text;
+// The value of the row's key as the file writes it.
+std::string WrittenValue(const SettingRow& row, const PlayerSettings& s) {
+  switch (row.kind) {
+    case SettingKind::kWhole: return std::to_string(s.*row.whole);
+    case SettingKind::kYesNo: return s.*row.yesNo ? "yes" : "no";
+    case SettingKind::kNumber: return DoubleText(s.*row.number);
+    case SettingKind::kKeys: return JoinedKeys(s.keys[static_cast<std::size_t>(row.gameKey)]);
+  }
+  return {};
+}
+
+// The key of the file for a game key: "key_fire".
+std::string_view GameKeyName(int gameKey) {
+  for (const SettingRow& row : kSettingRows) {
+    if (row.kind == SettingKind::kKeys && row.gameKey == gameKey) return row.key;
+  }
+  return {};
 }
 
 }  // namespace
-
-std::array<std::vector<std::string>, kBindableKeys> PlayerSettings::DefaultKeys() { return DefaultKeyBindings(); }
 
 bool KnownKeyName(std::string_view name, std::string& canonical) {
   for (const char* known : kKeyNames) {
@@ -166,7 +159,10 @@ bool KnownKeyName(std::string_view name, std::string& canonical) {
 
 SettingsRead ParseSettings(std::string_view text) {
   SettingsRead read;
-  std::vector<bool> seen(std::size(kRules), false);
+  // Some editors start a UTF-8 file with a byte-order mark.
+  constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+  if (text.substr(0, kByteOrderMark.size()) == kByteOrderMark) text.remove_prefix(kByteOrderMark.size());
+  std::vector<bool> seen(std::size(kSettingRows), false);
   int number = 0;
   while (!text.empty()) {
     const std::size_t end = text.find('\n');
@@ -183,20 +179,20 @@ SettingsRead ParseSettings(std::string_view text) {
     }
     const std::string_view key = Trim(line.substr(0, equals));
     const std::string_view value = Trim(line.substr(equals + 1));
-    const auto rule =
-        std::find_if(std::begin(kRules), std::end(kRules), [key](const SettingRule& r) { return r.key == key; });
-    if (rule == std::end(kRules)) {
+    const auto rule = std::find_if(std::begin(kSettingRows), std::end(kSettingRows),
+                                   [key](const SettingRow& r) { return r.key == key; });
+    if (rule == std::end(kSettingRows)) {
       read.problems.push_back(where + "no setting called \"" + Shown(key) + "\"");
       continue;
     }
-    const auto index = static_cast<std::size_t>(rule - std::begin(kRules));
+    const auto index = static_cast<std::size_t>(rule - std::begin(kSettingRows));
     if (seen[index]) {
       read.problems.push_back(where + std::string(key) + " is set a second time; the first is kept");
       continue;
     }
     PlayerSettings trial = read.settings;
     std::string why;
-    if (!rule->read(trial, value, why)) {
+    if (!ReadValue(*rule, value, trial, why)) {
       read.problems.push_back(where + std::string(key) + ": " + why + ", not \"" + Shown(value) +
                               "\"; the default is used");
       continue;
@@ -210,8 +206,8 @@ SettingsRead ParseSettings(std::string_view text) {
       for (const std::string& key : read.settings.keys[static_cast<std::size_t>(b)]) {
         auto& first = read.settings.keys[static_cast<std::size_t>(a)];
         if (std::find(first.begin(), first.end(), key) == first.end()) continue;
-        read.problems.push_back("key_" + std::string(kBindableKeyNames[b]) + ": " + key + " is already key_" +
-                                kBindableKeyNames[a] + "; it stays that");
+        read.problems.push_back(std::string(GameKeyName(b)) + ": " + key + " is already " +
+                                std::string(GameKeyName(a)) + "; it stays that");
       }
       auto& second = read.settings.keys[static_cast<std::size_t>(b)];
       const auto& first = read.settings.keys[static_cast<std::size_t>(a)];
@@ -226,29 +222,19 @@ SettingsRead ParseSettings(std::string_view text) {
 }
 
 std::string FormatSettings(const PlayerSettings& s) {
-  std::ostringstream out;
-  const auto yesNo = [](bool value) { return value ? "yes" : "no"; };
-  out << "# vordix settings: written by the game when you change something in its\n"
-         "# window; you may edit it (see docs/settings.md). Command-line options win\n"
-         "# for their run.\n"
-      << "\n# The window: size in steps of 320x240 (0 fits the desktop), whole-number\n"
-         "# pixel blocks, full screen.\n"
-      << "scale = " << s.scale << "\n"
-      << "integer_scale = " << yesNo(s.integerScale) << "\n"
-      << "fullscreen = " << yesNo(s.fullscreen) << "\n"
-      << "\n# Sound: loudness 0..100 (F9 and F10 in the window), mute (F11).\n"
-      << "volume = " << s.volume << "\n"
-      << "mute = " << yesNo(s.mute) << "\n"
-      << "\n# Passes of the game a second.\n"
-      << "speed = " << DoubleText(s.speed) << "\n"
-      << "\n# A held key repeats after this many milliseconds, this many times a second.\n"
-      << "key_repeat_delay = " << s.keyRepeatDelay << "\n"
-      << "key_repeat_rate = " << s.keyRepeatRate << "\n"
-      << "\n# The keys that move, fire and pause, separated by commas.\n";
-  for (int k = 0; k < kBindableKeys; ++k) {
-    out << "key_" << kBindableKeyNames[k] << " = " << Joined(s.keys[static_cast<std::size_t>(k)]) << "\n";
+  std::string text =
+      "# vordix settings: written by the game when you change something in its\n"
+      "# window; you may edit it (see docs/settings.md). Command-line options win\n"
+      "# for their run.\n";
+  for (const SettingRow& row : kSettingRows) {
+    if (!row.comment.empty()) {
+      text += "\n# ";
+      for (const char c : row.comment) text += c == '\n' ? std::string("\n# ") : std::string(1, c);
+      text += "\n";
+    }
+    text += std::string(row.key) + " = " + WrittenValue(row, s) + "\n";
   }
-  return out.str();
+  return text;
 }
 
 std::filesystem::path SettingsPath(const std::string& configHome, const std::string& home) {
@@ -264,40 +250,67 @@ std::filesystem::path ThisProcessSettingsPath() {
 }
 
 SettingsRead LoadSettings(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return {};
+  SettingsRead read;
+  const auto unreadable = [&read](const std::string& why) {
+    read.problems.push_back(why + "; the defaults are used, and the file is not written over");
+    read.unreadable = true;
+    return read;
+  };
+  // Not blocking: a pipe given as the file would otherwise wait for a writer.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) {
+    if (errno == ENOENT) return read;
+    return unreadable(std::string("cannot be read: ") + std::strerror(errno));
+  }
+  struct stat file {};
+  if (::fstat(fd, &file) != 0 || !S_ISREG(file.st_mode)) {
+    ::close(fd);
+    return unreadable("not a regular file");
+  }
   // A settings file is small; more than this is not one.
   constexpr std::size_t kLargest = 64 * 1024;
-  std::string text(kLargest + 1, '\0');
-  in.read(text.data(), static_cast<std::streamsize>(text.size()));
-  text.resize(static_cast<std::size_t>(in.gcount()));
-  if (text.size() > kLargest) {
-    SettingsRead read;
-    read.problems.push_back("larger than a settings file can be (64 KB); the defaults are used");
-    return read;
+  std::string text;
+  char block[4096];
+  for (;;) {
+    const ssize_t n = ::read(fd, block, sizeof block);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      const int error = errno;
+      ::close(fd);
+      return unreadable(std::string("cannot be read: ") + std::strerror(error));
+    }
+    if (n == 0) break;
+    text.append(block, static_cast<std::size_t>(n));
+    if (text.size() > kLargest) {
+      ::close(fd);
+      return unreadable("larger than a settings file can be (64 KB)");
+    }
   }
+  ::close(fd);
   return ParseSettings(text);
 }
 
-bool SaveSettings(const std::filesystem::path& path, const PlayerSettings& settings, std::string& error) {
-  namespace fs = std::filesystem;
+bool SaveSettings(const std::filesystem::path& path, const PlayerSettings& settings, std::string& error,
+                  std::string* note) {
   std::error_code code;
-  fs::create_directories(path.parent_path(), code);
-  const fs::path temporary = path.string() + ".new";
-  {
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    out << FormatSettings(settings);
-    out.flush();
-    if (!out) {
-      error = "cannot write " + temporary.string();
-      fs::remove(temporary, code);
+  std::filesystem::create_directories(path.parent_path(), code);
+  struct stat old {};
+  if (::stat(path.c_str(), &old) == 0) {
+    // What the player made read-only, or something that is not a file, is
+    // left as it is (even for a user whom the system would let write it).
+    if (!S_ISREG(old.st_mode)) {
+      error = path.string() + " is not a regular file; it is not written";
+      if (note != nullptr) *note = "Not saved: settings is not a file";
+      return false;
+    }
+    if ((old.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) {
+      error = path.string() + " is read-only; it is not written over";
+      if (note != nullptr) *note = "Not saved: settings file is read-only";
       return false;
     }
   }
-  fs::rename(temporary, path, code);
-  if (code) {
-    error = "cannot replace " + path.string() + ": " + code.message();
-    fs::remove(temporary, code);
+  if (!WriteWholeFile(path, FormatSettings(settings), error)) {
+    if (note != nullptr) *note = "Not saved: settings cannot be written";
     return false;
   }
   return true;

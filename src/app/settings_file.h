@@ -1,39 +1,21 @@
 // The player's settings that stick from one run to the next: a small text
-// file of `key = value` lines in $XDG_CONFIG_HOME/vordix/settings (see
-// docs/settings.md for every key). It is read at start; the window writes it
+// file of `key = value` lines in $XDG_CONFIG_HOME/vordix/settings, read and
+// written by the table of settings (platform/settings_table.h; every key in
+// docs/settings.md). It is read at start; the window writes it
 // again when the player changes something there (full screen, the window's
 // size, the volume, mute). Options on the command line win for their run
 // and are not written.
 #pragma once
 
-#include <array>
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/settings_table.h"
+
 namespace vordix {
-
-// The game's keys that can be put on other keys, in this order.
-constexpr int kBindableKeys = 6;
-extern const char* const kBindableKeyNames[kBindableKeys];  // "up", ..., "pause"
-
-struct PlayerSettings {
-  int scale = 0;  // window size in steps of 320x240; 0: fit the desktop
-  bool integerScale = false;
-  bool fullscreen = false;
-  int volume = 50;  // 0..100
-  bool mute = false;
-  double speed = 500;        // passes of the main loop per second
-  int keyRepeatDelay = 250;  // milliseconds before a held key repeats
-  int keyRepeatRate = 30;    // repeats a second
-  // The keyboard's keys (by name) that give each game key.
-  std::array<std::vector<std::string>, kBindableKeys> keys = DefaultKeys();
-
-  static std::array<std::vector<std::string>, kBindableKeys> DefaultKeys();
-  bool operator==(const PlayerSettings&) const = default;
-};
 
 // What reading a settings file found.
 struct SettingsRead {
@@ -41,6 +23,9 @@ struct SettingsRead {
   // One line for each line that could not be used (its setting keeps its
   // default), naming the line: "line 3: volume: a whole number from 0 to 100".
   std::vector<std::string> problems;
+  // The file is there but could not be read (no permission, not a regular
+  // file, too large): it must not be written over.
+  bool unreadable = false;
 };
 
 // Reads settings text. Lines: `key = value`; blank lines and lines starting
@@ -54,11 +39,18 @@ std::string FormatSettings(const PlayerSettings& settings);
 std::filesystem::path SettingsPath(const std::string& configHome, const std::string& home);
 std::filesystem::path ThisProcessSettingsPath();
 
-// Reads the file; a missing file gives the defaults and no problem.
+// Reads the file; a missing file gives the defaults and no problem. A file
+// that cannot be read, or is not a regular file (a pipe would never end), is
+// a problem and gives the defaults.
 SettingsRead LoadSettings(const std::filesystem::path& path);
-// Writes the file whole (the folder made if need be, the old file replaced
-// only once the new one is complete). False with `error` set on failure.
-bool SaveSettings(const std::filesystem::path& path, const PlayerSettings& settings, std::string& error);
+// Writes the file whole through the game's one whole-file writer (the folder
+// made if need be; links followed, so a linked file is written where it
+// lies; the old file replaced only once the new one is complete). A file
+// that is read-only or not a regular file is left alone. False with `error`
+// (a line for the terminal) and `note` (a short one for the window) set on
+// failure.
+bool SaveSettings(const std::filesystem::path& path, const PlayerSettings& settings, std::string& error,
+                  std::string* note = nullptr);
 
 // True when the name is one a key can be bound to (case aside); `canonical`
 // gets its usual spelling ("left ctrl" gives "Left Ctrl").

@@ -11,6 +11,17 @@ StickySettings::StickySettings(std::filesystem::path path, std::ostream& errors)
   for (const std::string& problem : read.problems) {
     errors_ << "vordix: settings " << path_.string() << ": " << problem << '\n';
   }
+  if (read.unreadable) {
+    startNote_ = "Settings not read; not saved";
+    blockedNote_ = "Not saved: settings file not read";
+  } else if (read.problems.size() == 1 && read.problems[0].rfind("line ", 0) == 0) {
+    const std::string line = read.problems[0].substr(5, read.problems[0].find(':') - 5);
+    startNote_ = "Settings line " + line + " ignored; not saved";
+    blockedNote_ = "Not saved: settings line " + line + " is bad";
+  } else if (!read.problems.empty()) {
+    startNote_ = std::to_string(read.problems.size()) + " settings problems; not saved";
+    blockedNote_ = "Not saved: settings has bad lines";
+  }
 }
 
 PlayerSettings StickySettings::ForRun(const Options& options) {
@@ -24,31 +35,33 @@ PlayerSettings StickySettings::ForRun(const Options& options) {
   return run;
 }
 
-void StickySettings::Changed(const PlayerSettings& now) {
+std::string StickySettings::Changed(const PlayerSettings& now) {
   const PlayerSettings before = run_;
   const PlayerSettings& after = now;
   run_ = now;
-  if (path_.empty()) return;
+  if (path_.empty()) return "";
   PlayerSettings next = stored_;
   if (after.scale != before.scale) next.scale = after.scale;
   if (after.fullscreen != before.fullscreen) next.fullscreen = after.fullscreen;
   if (after.volume != before.volume) next.volume = after.volume;
   if (after.mute != before.mute) next.mute = after.mute;
-  if (next == stored_) return;
+  if (next == stored_) return "";
   if (damaged_) {
     // What the player wrote is not thrown away.
     if (!told_)
       errors_ << "vordix: settings " << path_.string() << " is not written while it has lines that cannot be read\n";
     told_ = true;
-    return;
+    return blockedNote_;
   }
   std::string error;
-  if (!SaveSettings(path_, next, error)) {
+  std::string note;
+  if (!SaveSettings(path_, next, error, &note)) {
     if (!told_) errors_ << "vordix: settings not kept: " << error << '\n';
     told_ = true;
-    return;
+    return note;
   }
   stored_ = next;
+  return "";
 }
 
 void ApplyStickySettings(const Options& options, WindowSettings& settings, std::ostream& errors) {
@@ -63,13 +76,14 @@ void ApplyStickySettings(const Options& options, WindowSettings& settings, std::
   settings.keyRepeatDelay = run.keyRepeatDelay;
   settings.keyRepeatRate = run.keyRepeatRate;
   for (std::size_t k = 0; k < settings.keyBindings.size(); ++k) settings.keyBindings[k] = run.keys[k];
+  settings.startNote = sticky->StartNote();
   settings.choicesChanged = [sticky, run](const WindowChoices& choices) {
     PlayerSettings now = run;
     now.fullscreen = choices.fullscreen;
     now.scale = choices.scale;
     now.volume = choices.volume;
     now.mute = choices.mute;
-    sticky->Changed(now);
+    return sticky->Changed(now);
   };
 }
 

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <memory>
 #include <ostream>
+#include <string>
 
 #include "app/options.h"
 #include "app/settings_file.h"
@@ -26,8 +27,13 @@ class StickySettings {
   // The player changed something in the window: `now` is the run's settings
   // as they have become. What differs from before is written into the file
   // (an option given on the command line is not, unless the player changed
-  // it).
-  void Changed(const PlayerSettings& now);
+  // it). Returns a short note for the window when the change could not be
+  // kept, else "".
+  std::string Changed(const PlayerSettings& now);
+
+  // A short note for the window at start when the file has a problem (a
+  // line ignored, a file that cannot be read), else "".
+  const std::string& StartNote() const { return startNote_; }
 
  private:
   std::filesystem::path path_;
@@ -35,7 +41,9 @@ class StickySettings {
   PlayerSettings stored_;  // as in the file
   PlayerSettings run_;     // as in this run
   bool damaged_ = false;
-  bool told_ = false;  // a file that cannot be written is reported once
+  std::string startNote_;
+  std::string blockedNote_;  // why the file is not written, for the window
+  bool told_ = false;        // a file that cannot be written is reported once
 };
 
 // A window run's settings from the player's settings file

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "app/key_script.h"
-#include "app/options.h"
+#include "app/parse_options.h"
 #include "app/recording_backend.h"
 #include "app/run.h"
 #include "platform/web/web_backend.h"

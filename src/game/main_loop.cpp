@@ -1,3 +1,11 @@
+// The program from start to end: start-up (the NOSOUND tail, the graphics
+// mode, the seed), then game after game: the title picture and its wait for
+// Enter, the sprite sheet cut into image blocks, a fresh game state, the
+// legend, and passes of the main loop until GameOver. A pass reads one key,
+// moves and draws the ship and the enemies, and on its own counters runs
+// the combat (every 4th pass), the starfield (20th), the level check (25th),
+// the bonus item (30th) and the fuel (500th). Nothing here knows about time:
+// the platform paces the passes.
 #include "game/main_loop.h"
 
 #include "combat/combat.h"

@@ -13,6 +13,12 @@
 namespace vordix {
 namespace {
 
+// What the byte before each block of a picture file says it is.
+constexpr int kPadding = 0x00;    // a stray zero between blocks, passed over
+constexpr int kExtension = 0x21;  // '!': an extension, passed over
+constexpr int kImage = 0x2C;      // ',': an image, drawn
+constexpr int kTrailer = 0x3B;    // ';': the end of the file
+
 using picture::DecoderState;
 using picture::ImageEnd;
 using picture::ImageLayout;
@@ -149,11 +155,11 @@ void ShowPicture(Platform& platform, std::span<const std::uint8_t> bytes, float 
   while (!in.AtEnd()) {
     int type = 0;
     in.TakeByte(type);
-    if (type == 0x00) continue;
-    if (type == 0x3B) break;
-    if (type == 0x21) {
+    if (type == kPadding) continue;
+    if (type == kTrailer) break;
+    if (type == kExtension) {
       if (!SkipExtension(in)) break;
-    } else if (type == 0x2C) {
+    } else if (type == kImage) {
       if (!ReadImage(platform, in, table, *state, started, delay)) break;
     } else {
       platform.PrintText("Unknown GIF extension type.");

@@ -92,20 +92,24 @@ class Cursor {
       return;
     }
     y_ += step_;
-    while (y_ >= bottom_ && pass_ < 4) {
+    while (y_ >= bottom_ && pass_ < kPasses) {
       ++pass_;
-      if (pass_ == 1) {
-        y_ = top_ + 4;
-        step_ = 8;
-      } else if (pass_ == 2) {
-        y_ = top_ + 2;
-        step_ = 4;
-      } else if (pass_ == 3) {
-        y_ = top_ + 1;
-        step_ = 2;
+      if (pass_ < kPasses) {
+        y_ = top_ + kInterlace[pass_].firstRow;
+        step_ = kInterlace[pass_].step;
       }
     }
   }
+
+  // Where each pass of an interlaced image starts and how far apart its rows
+  // lie.
+  struct InterlacePass {
+    std::int64_t firstRow;
+    std::int64_t step;
+  };
+  static constexpr int kPasses = 4;
+  static constexpr InterlacePass kInterlace[kPasses] = {
+      {.firstRow = 0, .step = 8}, {.firstRow = 4, .step = 8}, {.firstRow = 2, .step = 4}, {.firstRow = 1, .step = 2}};
 
   std::uint8_t* screen_;
   std::int64_t left_, top_, bottom_, rowEnd_;
@@ -114,7 +118,7 @@ class Cursor {
   std::int64_t x_, y_;
   std::int64_t at_;  // y * 320 + x, for rows that follow each other
   int pass_ = 0;
-  std::int64_t step_ = 8;
+  std::int64_t step_ = kInterlace[0].step;
 };
 
 // Codes of `width` bits, least significant bit first, from the data

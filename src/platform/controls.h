@@ -13,6 +13,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/window_settings.h"
+
 namespace vordix {
 
 class KeyBuffer;
@@ -38,16 +40,12 @@ enum class TouchButton { kUp, kDown, kLeft, kRight, kFire, kPause, kEnter };
 constexpr double kStickPress = 16000.0 / 32767.0;
 constexpr double kStickRelease = 12000.0 / 32767.0;
 
-// Held keys repeat after this delay at this rate unless the settings say
-// otherwise.
-constexpr int kDefaultRepeatDelayMs = 250;
-constexpr int kDefaultRepeatPerSecond = 30;
-
 class Controls {
  public:
   using Time = std::chrono::steady_clock::time_point;
 
-  Controls(int repeatDelayMs = kDefaultRepeatDelayMs, int repeatPerSecond = kDefaultRepeatPerSecond);
+  // Held keys repeat after `repeatDelayMs`, `repeatPerSecond` times a second.
+  Controls(int repeatDelayMs = kDefaultKeyRepeatDelay, int repeatPerSecond = kDefaultKeyRepeatRate);
 
   // A keyboard key (`code`: the backend's own number for it) that stands for
   // the game's key `key` goes down or up. Down gives `key` at once; a key

@@ -8,11 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "platform/settings_table.h"
+
 namespace vordix {
 
 // Passes of the main loop per second: a shot climbs 125 pixels a second, a
 // tank of fuel lasts 100 seconds (see docs/playing.md for the choice).
-constexpr double kDefaultPassesPerSecond = 500.0;
+constexpr double kDefaultPassesPerSecond = SettingDefault("speed");
 // One step of a busy wait in nanoseconds: a banner shows for 1.5 seconds,
 // the legend for 3.
 constexpr double kDefaultStepNanoseconds = 3000.0;
@@ -28,15 +30,11 @@ constexpr double kLongestStepNanoseconds = 100000.0;
 // that hide "Paused" between two showings take a fifth of a second.
 constexpr double kKeyPollsPerSecond = 2500.0;
 // The speaker's loudness, 0..100.
-constexpr int kDefaultVolume = 50;
-
-// The game's keys that can be put on other keys of the keyboard, in this
-// order: up, down, left, right, fire, pause. Each holds the keyboard's keys
-// (by name: "Up", "Keypad 8", "Left Ctrl", "W") that give it.
-using KeyBindings = std::array<std::vector<std::string>, 6>;
-inline KeyBindings DefaultKeyBindings() {
-  return {{{"Up", "Keypad 8"}, {"Down", "Keypad 2"}, {"Left", "Keypad 4"}, {"Right", "Keypad 6"}, {"Space"}, {}}};
-}
+constexpr int kDefaultVolume = WholeSettingDefault("volume");
+// A held key of the game repeats after this many milliseconds, this many
+// times a second.
+constexpr int kDefaultKeyRepeatDelay = WholeSettingDefault("key_repeat_delay");
+constexpr int kDefaultKeyRepeatRate = WholeSettingDefault("key_repeat_rate");
 
 // What the player can change in the window and would want kept for the next
 // run.
@@ -61,13 +59,18 @@ struct WindowSettings {
   bool mute = false;
   // A held key of the game repeats after this many milliseconds, this many
   // times a second; the keyboard's keys that give the game's keys.
-  int keyRepeatDelay = 250;
-  int keyRepeatRate = 30;
+  int keyRepeatDelay = kDefaultKeyRepeatDelay;
+  int keyRepeatRate = kDefaultKeyRepeatRate;
   KeyBindings keyBindings = DefaultKeyBindings();
   // Where F12 puts its screenshots; empty: the game's directory.
   std::filesystem::path screenshotFolder;
-  // Called when the player changes one of the choices in the window.
-  std::function<void(const WindowChoices&)> choicesChanged;
+  // Called when the player changes one of the choices in the window; what it
+  // returns, when not empty, is shown in the window as a note (a change that
+  // could not be kept).
+  std::function<std::string(const WindowChoices&)> choicesChanged;
+  // A note the window shows for a moment when it opens (a settings line it
+  // ignored); empty: none.
+  std::string startNote;
 };
 
 }  // namespace vordix

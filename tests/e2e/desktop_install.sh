@@ -88,6 +88,14 @@ if [ $WINDOWS = 1 ]; then
   [ $status = 0 ] || fail "a whole game ended with status $status: $(cat err.txt)"
   grep -q '^ZED' "$PLAYER/highscor.dat" || fail "the game did not keep its scores in the data folder"
   [ ! -e highscor.dat ] || fail "the game wrote its scores where it was started"
+
+  # With no home at all, the game runs in a folder of its own under TMPDIR
+  # for the run, and that folder goes when the run ends.
+  mkdir -p "$WORK/tmp"
+  printf 'wait 50\nEsc\n' >k.txt
+  (unset HOME XDG_DATA_HOME && TMPDIR=$WORK/tmp window --keys k.txt)
+  grep -q "for this run only" err.txt || fail "a run without a home did not say where its table is: $(cat err.txt)"
+  [ -z "$(ls -A "$WORK/tmp")" ] || fail "the run's own folder was left behind: $(ls -A "$WORK/tmp")"
 fi
 
 [ $FAILURES = 0 ] || exit 1

@@ -26,14 +26,23 @@ play() {
   sleep 1.5
   eval "$(xdotool getwindowgeometry --shell "$window")"
   GEOMETRY=${WIDTH}x$HEIGHT
+  shot start
   for key in "$@"; do
     xdotool key --window "$window" "$key"
     sleep 1.5
+    shot "$key"
   done
   xdotool key --window "$window" Escape
   wait $game || fail "the game ended with an error: $(cat err.txt)"
 }
 setting() { sed -n "s/^$1 = //p" "$SETTINGS"; }
+# shot NAME: the screen as the player sees it, as $VORDIX_SHOT_DIR/settings-$SHOT-NAME.png,
+# when SHOT and VORDIX_SHOT_DIR are set.
+SHOT=
+shot() {
+  [ -n "$SHOT" ] && [ -n "${VORDIX_SHOT_DIR:-}" ] && desktop_shot "$VORDIX_SHOT_DIR/settings-$SHOT-$1.png"
+  return 0
+}
 
 play --scale 2 -- alt+Return F11
 [ -f "$SETTINGS" ] || { fail "Alt+Enter and F11 wrote no settings file"; exit 1; }
@@ -47,14 +56,42 @@ play -- F11
 [ "$(setting mute)" = no ] || fail "F11 on the second start did not turn the sound on: $(cat "$SETTINGS")"
 [ "$(setting fullscreen)" = yes ] || fail "full screen was lost: $(cat "$SETTINGS")"
 
-# Damaged: reported with its line, the defaults used, the file kept.
+# Damaged: reported with its line (in the window too, where the change
+# that cannot be kept says so), the defaults used, the file kept.
 printf '# mine\nmute = yes\nvolume = loud\nfullscreen = yes\n' >"$SETTINGS"
 cp "$SETTINGS" damaged.txt
-play -- F11
+SHOT=damaged play -- F11
+SHOT=
 grep -q "settings.*line 3: volume: a whole number from 0 to 100, not \"loud\"" err.txt ||
   fail "the damaged line was not reported: $(cat err.txt)"
 [ "$GEOMETRY" = 1024x768 ] || fail "the good lines of a damaged file were not used: $GEOMETRY"
 cmp -s "$SETTINGS" damaged.txt || fail "a damaged settings file was written over: $(cat "$SETTINGS")"
+
+# A link, as dotfile managers make it: written through, the link kept.
+mkdir -p dotfiles
+printf 'volume = 30\n' >dotfiles/settings
+rm -f "$SETTINGS"
+ln -s "$WORK/dotfiles/settings" "$SETTINGS"
+play --scale 1 -- F11
+[ -L "$SETTINGS" ] || fail "the link to the settings file was replaced by a plain file"
+grep -q '^mute = yes$' dotfiles/settings || fail "F11 did not reach the linked file: $(cat dotfiles/settings)"
+grep -q '^volume = 30$' dotfiles/settings || fail "the linked file lost its volume: $(cat dotfiles/settings)"
+
+# A pipe where the file should be: the window still opens, the pipe is left.
+rm -f "$SETTINGS"
+mkfifo "$SETTINGS"
+play --scale 1 -- F11
+grep -q "settings.*not a regular file" err.txt || fail "a pipe as the settings file is not reported: $(cat err.txt)"
+[ -p "$SETTINGS" ] || fail "the pipe was replaced"
+
+# Read-only: read, never replaced.
+rm -f "$SETTINGS"
+printf 'volume = 30\n' >"$SETTINGS"
+chmod 444 "$SETTINGS"
+SHOT=read-only play --scale 1 -- F11
+SHOT=
+[ "$(cat "$SETTINGS")" = "volume = 30" ] || fail "a read-only settings file was replaced: $(cat "$SETTINGS")"
+grep -q "read-only" err.txt || fail "a read-only settings file is not reported: $(cat err.txt)"
 
 [ $FAILURES = 0 ] || exit 1
 echo "desktop_settings: all passed"

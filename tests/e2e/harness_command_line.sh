@@ -1,4 +1,4 @@
-# The command line: --help, bad options, no window.
+# The command line: --help (and -h), bad options, no window.
 source "$(dirname "$0")/lib/harness.sh"
 
 run --help
@@ -6,6 +6,10 @@ expect_status 0 "--help"
 for word in --headless --keys --seed --dump-state --screenshot --sound-log --record --version NOSOUND highscor.dat vordix1.dat Esc; do
   grep -q -e "$word" out.txt || fail "--help does not mention $word"
 done
+help=$OUT
+run -h
+expect_status 0 "-h"
+[ "$OUT" = "$help" ] || fail "-h does not print the help as --help does"
 run --version
 expect_status 0 "--version"
 [ "$OUT" = "vordix 1.0" ] || fail "--version says \"$OUT\""

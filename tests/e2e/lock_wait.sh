@@ -50,7 +50,7 @@ if desktop_available && command -v xwd >/dev/null && start_desktop; then
   # corner ID NAME: captures the window as NAME.xwd and counts the pure
   # white pixels in its bottom fifth, where the window's notes go.
   corner() {
-    xwd -silent -id "$1" >"$2.xwd" 2>/dev/null && python3 "$HERE/lib/window_pixels.py" white "$2.xwd" 0 0.8 1 0.2
+    xwd -silent -id "$1" >"$2.xwd" 2>/dev/null && python3 "$HERE/lib/window_pixels.py" "$2.xwd" 0 0.8 1 0.2
   }
   hold 8
   timeout 120 "$VORDIX" --keys window.keys --seed 5 --speed 100000 --step 1 --scale 1 NOSOUND \
@@ -67,9 +67,9 @@ if desktop_available && command -v xwd >/dev/null && start_desktop; then
     sleep 1.5
     white=$(corner "$id" after)
     [ "${white:-0}" -lt 20 ] || fail "the note stayed after the folder was free (${white} white pixels)"
-    if [ -n "${VORDIX_SHOT_DIR:-}" ]; then
-      python3 "$HERE/lib/window_pixels.py" png waiting.xwd "$VORDIX_SHOT_DIR/lock-wait-note.png"
-      python3 "$HERE/lib/window_pixels.py" png after.xwd "$VORDIX_SHOT_DIR/lock-wait-after.png"
+    if [ -n "${VORDIX_SHOTS_DIR:-}" ]; then
+      python3 "$HERE/lib/xwd_png.py" waiting.xwd "$VORDIX_SHOTS_DIR/lock-wait-note.png"
+      python3 "$HERE/lib/xwd_png.py" after.xwd "$VORDIX_SHOTS_DIR/lock-wait-after.png"
     fi
   fi
   wait "$GAME"

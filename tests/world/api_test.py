@@ -110,6 +110,12 @@ try:
     check(hide("show").returncode == 0, "show failed")
     check(len(service.request("GET", "/boards/daily")[1]["entries"]) == 2, "a shown run is not back")
 
+    # ---- This build replays every stored accepted run to its entry.
+    again = subprocess.run([server, "reverify", "--data", service.data] + (["--database", database] if database else
+                                                                         []), capture_output=True, text=True)
+    check(again.returncode == 0 and "3 accepted runs replayed, 0 differ" in again.stdout,
+          "reverify: %s %s" % (again.stdout, again.stderr))
+
     # ---- Bad input. Each refused before any work: its status and error, and
     # nothing stored.
     rows = row_count(service)
@@ -198,6 +204,16 @@ try:
     refused("unknown path", 404, "not_found", service.request("GET", "/nothing"))
     check(row_count(service) == rows, "refused requests stored rows: %d -> %d" % (rows, row_count(service)))
 
+    # Too many POSTs from one address (a service of its own, with a low limit).
+    limited = Service(server, os.path.join(work, "limited"), "", ["--workers", "0", "--posts-per-minute", "2"])
+    try:
+        limited.start()
+        answers = [limited.request("POST", "/tokens", {"board": "open"}) for _ in range(3)]
+        check([a[0] for a in answers[:2]] == [201, 201], "the first POSTs were refused")
+        refused("third POST in a minute (limit 2)", 429, "too_many", answers[2])
+    finally:
+        limited.stop()
+
     # A slow client is dropped, and others are served meanwhile.
     slow = socket.create_connection(("127.0.0.1", service.port))
     slow.sendall(b"POST /api/v1/runs HTTP/1.1\r\nHost: x\r\nContent-Length: 1000\r\n\r\n{\"tok")
@@ -253,6 +269,17 @@ try:
 
     status, board, _ = service.request("GET", "/boards/open?limit=100")
     check([e["run"] for e in board["entries"]] == [run["run"]], "a refused run is on the board: %s" % board)
+
+    # An entry that its recording no longer gives is found by reverify.
+    if not database:
+        import sqlite3
+        db = sqlite3.connect(os.path.join(service.data, "world.sqlite3"))
+        db.execute("UPDATE runs SET points = points + 1 WHERE id = ?", (run["run"],))
+        db.commit()
+        db.close()
+        again = subprocess.run([server, "reverify", "--data", service.data], capture_output=True, text=True)
+        check(again.returncode == 1 and run["run"] in again.stdout and "1 differ" in again.stdout,
+              "reverify missed a changed entry: %s" % again.stdout)
 
     print("\n%-48s %-20s %-16s %s" % ("bad input", "status", "code", "message"))
     for label, status, code, message in table:

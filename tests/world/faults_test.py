@@ -65,10 +65,15 @@ def children(pid):
     return found
 
 
-def send_all(service, jobs, statuses, lock):
+def send_all(service, jobs, statuses, lock, halfway=None):
     """Sends each (token, recording, points), retrying what the service says
-    may be retried (503) and what a dead service cannot answer."""
-    for token, recording, points in jobs:
+    may be retried (503) and what a dead service cannot answer. With
+    `halfway` (two events), stops after a quarter of them until told to go
+    on."""
+    for index, (token, recording, points) in enumerate(jobs):
+        if halfway and index == len(jobs) // 4:
+            halfway[0].set()
+            halfway[1].wait(60)
         for _ in range(200):
             try:
                 status, body, headers = service.request("POST", "/runs", {"token": token["token"], "name": "Ada",
@@ -82,6 +87,7 @@ def send_all(service, jobs, statuses, lock):
                 check("Retry-After" in headers and body["error"]["code"] == "unavailable", "503 without retry: %s" %
                       body)
             if status in (202, 409):
+                time.sleep(0.02)  # a steady stream, not a burst
                 break
             time.sleep(0.1)
         else:
@@ -122,16 +128,25 @@ try:
     while replay is None and time.time() < deadline:
         for child in children(first.proc.pid):
             try:
-                os.kill(child, signal.SIGSTOP)  # held in the middle of its replay
-                replay = child
-            except ProcessLookupError:
+                # The game itself (past exec), held in the middle of its replay.
+                if os.readlink("/proc/%d/exe" % child).endswith("/vordix-replay"):
+                    os.kill(child, signal.SIGSTOP)
+                    replay = child
+            except OSError:
                 pass
     check(replay is not None, "the verifier never started a replay")
     first.stop(signal.SIGKILL)
     check(query(api, "SELECT state, claim FROM runs") == [["working", "1"]], "the job is not held by the dead verifier")
-    time.sleep(0.5)
-    check(not os.path.exists("/proc/%d/stat" % replay) or "Z" in open("/proc/%d/stat" % replay).read().split()[2],
-          "the dead verifier's replay is still running")
+    def replay_gone():
+        try:
+            with open("/proc/%d/stat" % replay) as f:
+                return f.read().rsplit(")", 1)[1].split()[0] in ("Z", "X")
+        except OSError:
+            return True
+    deadline = time.time() + 10
+    while not replay_gone() and time.time() < deadline:
+        time.sleep(0.05)
+    check(replay_gone(), "the dead verifier's replay is still running")
     second = Service(server, api.data, api.database, ["--workers", "2"], "worker").start()
     services.append(second)
     run = api.wait_run(body["run"])
@@ -147,16 +162,14 @@ try:
         api = new_service("restarted_database", args=["--workers", "2"]).start()
         jobs = daily_jobs(api, 24)
         statuses, lock = [], threading.Lock()
-        sender = threading.Thread(target=send_all, args=(api, jobs, statuses, lock))
+        halfway = (threading.Event(), threading.Event())
+        sender = threading.Thread(target=send_all, args=(api, jobs, statuses, lock, halfway))
         sender.start()
-        while True:
-            with lock:
-                if statuses.count(202) >= 6:
-                    break
-            time.sleep(0.01)
-        # Down hard (as a crash), and up again once clients have been told
-        # to retry.
+        halfway[0].wait(60)
+        # Down hard (as a crash) while runs keep coming, and up again once
+        # clients have been told to retry.
         postgres_ctl(pg_folder, "stop", "immediate")
+        halfway[1].set()
         deadline = time.time() + 30
         while time.time() < deadline:
             with lock:
@@ -195,6 +208,7 @@ try:
     for s in senders:
         s.join(timeout=120)
     wait_all_accepted(api, 30)
+    check(statuses.count("down") >= 1, "the service was not killed while runs were arriving")
     print("service killed with -9 during writes: the database opened clean, %d answers (%d while it was down), "
           "30 runs accepted" % (len(statuses), statuses.count("down")))
     api.stop()

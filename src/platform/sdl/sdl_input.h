@@ -39,8 +39,8 @@ constexpr int kGameKeys = 6;
 
 struct InputSettings {
   // A held direction or fire key repeats after this delay, at this rate.
-  int repeatDelayMs = kDefaultRepeatDelayMs;
-  int repeatPerSecond = kDefaultRepeatPerSecond;
+  int repeatDelayMs = kDefaultKeyRepeatDelay;
+  int repeatPerSecond = kDefaultKeyRepeatRate;
   // The keyboard's keys (by SDL's key names) that give each game key, in the
   // order of GameKey. The keypad's digits give digits with Num Lock on.
   std::array<std::vector<std::string>, kGameKeys> bindings = DefaultBindings();

@@ -24,6 +24,9 @@ constexpr auto kSizeSettles = std::chrono::seconds(1);
 constexpr auto kControlsHintTime = std::chrono::seconds(5);
 // How long a note says where a screenshot went.
 constexpr auto kScreenshotNoteTime = std::chrono::seconds(3);
+// A note that a settings line was ignored, or that a change could not be
+// kept, stays longer: the title may still be coming up.
+constexpr auto kSettingsNoteTime = std::chrono::milliseconds(6000);
 // F9 and F10 change the volume by this much.
 constexpr int kVolumeStep = 10;
 // While held, the window wakes this often to look at its events.
@@ -60,7 +63,11 @@ SdlWindowBackend::SdlWindowBackend(const WindowSettings& settings, std::string& 
   trace_.Period(video_->FramePeriod());
   // Opening the window took time the game does not make up.
   ResumePasses();
-  if (keyboard()) ShowNote("F1: controls", kControlsHintTime);
+  if (!settings.startNote.empty()) {
+    ShowNote(settings.startNote, kSettingsNoteTime);
+  } else if (keyboard()) {
+    ShowNote("F1: controls", kControlsHintTime);
+  }
 }
 
 bool SdlWindowBackend::Pump() {
@@ -126,7 +133,10 @@ void SdlWindowBackend::Choose(const SDL_Event& event, WindowRequest request) {
     default: return;
   }
   if (speaker_) speaker_->SetVolume(choices_.mute ? 0 : choices_.volume);
-  if (!(choices_ == before) && choicesChanged_) choicesChanged_(choices_);
+  if (!(choices_ == before) && choicesChanged_) {
+    // A change that cannot be kept says so where the player looks.
+    if (const std::string note = choicesChanged_(choices_); !note.empty()) ShowNote(note, kSettingsNoteTime);
+  }
 }
 
 void SdlWindowBackend::ShowNote(const std::string& text, std::chrono::milliseconds time) {

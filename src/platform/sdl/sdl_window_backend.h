@@ -76,7 +76,7 @@ class SdlWindowBackend : public RealTimeBackend {
   long long heldSince_ = 0;
   std::filesystem::path screenshotFolder_;
   WindowChoices choices_;
-  std::function<void(const WindowChoices&)> choicesChanged_;
+  std::function<std::string(const WindowChoices&)> choicesChanged_;
   Clock::time_point noteUntil_{};
   bool noteShown_ = false;
   bool controlsAsked_ = false;       // F1 was pressed: the card shows at the next hold

@@ -93,6 +93,13 @@ stop_desktop() {
   DESKTOP_PIDS=()
 }
 
+# desktop_shot FILE: the whole virtual display as a PNG (xwd and python3).
+desktop_shot() {
+  command -v xwd >/dev/null || return 1
+  xwd -root -silent >"$WORK/desktop-shot.xwd" &&
+    python3 "$(dirname "${BASH_SOURCE[0]}")/xwd_png.py" "$WORK/desktop-shot.xwd" "$1"
+}
+
 # game_window: the window id of the game, once it is shown and has stayed for
 # half a second (the game may open its window twice on start).
 game_window() {

@@ -1,57 +1,22 @@
-"""Pixels of a window captured with `xwd -silent -id ID >FILE`.
-
-  python3 window_pixels.py white FILE X Y W H   the pure white pixels in the
-                                                 rectangle, counted in
-                                                 fractions of the window
-                                                 (X Y W H from 0 to 1)
-  python3 window_pixels.py png FILE OUT.png      the capture as a PNG
-"""
-import struct
+"""The pure white pixels in a rectangle of a window dump (xwd), the rectangle
+given in fractions of the window (X Y W H from 0 to 1): where the window's
+notes are drawn. Usage: window_pixels.py IN.xwd X Y W H"""
+import os
 import sys
-import zlib
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from xwd_png import pixels  # noqa: E402
 
 
-def read_xwd(path):
-    data = open(path, "rb").read()
-    fields = struct.unpack(">25I", data[:100])
-    header_size, _, _, _, width, height = fields[:6]
-    byte_order, bits_per_pixel, bytes_per_line = fields[7], fields[11], fields[12]
-    red_mask, green_mask, blue_mask = fields[14:17]
-    colours = fields[19]
-    if bits_per_pixel != 32:
-        sys.exit("window_pixels: only 32 bits a pixel are read, not %d" % bits_per_pixel)
-    start = header_size + colours * 12
-    order = "<" if byte_order == 0 else ">"
-
-    def shift(mask):
-        return (mask & -mask).bit_length() - 1
-
-    shifts = [(mask, shift(mask)) for mask in (red_mask, green_mask, blue_mask)]
-    rows = []
-    for y in range(height):
-        line = data[start + y * bytes_per_line: start + y * bytes_per_line + width * 4]
-        values = struct.unpack(order + "%dI" % width, line)
-        rows.append([tuple((v & m) >> s for m, s in shifts) for v in values])
-    return width, height, rows
+def main(source, x, y, w, h):
+    width, height, rgb = pixels(source)
+    count = 0
+    for row in range(int(y * height), int((y + h) * height)):
+        for column in range(int(x * width), int((x + w) * width)):
+            at = (row * width + column) * 3
+            count += rgb[at:at + 3] == b"\xff\xff\xff"
+    print(count)
 
 
-def main():
-    command, path = sys.argv[1], sys.argv[2]
-    width, height, rows = read_xwd(path)
-    if command == "white":
-        x, y, w, h = (float(v) for v in sys.argv[3:7])
-        count = 0
-        for row in rows[int(y * height): int((y + h) * height)]:
-            for pixel in row[int(x * width): int((x + w) * width)]:
-                count += pixel == (255, 255, 255)
-        print(count)
-    elif command == "png":
-        raw = b"".join(b"\0" + bytes(c for pixel in row for c in pixel) for row in rows)
-        def chunk(kind, body):
-            return struct.pack(">I", len(body)) + kind + body + struct.pack(">I", zlib.crc32(kind + body))
-        png = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0))
-        png += chunk(b"IDAT", zlib.compress(raw)) + chunk(b"IEND", b"")
-        open(sys.argv[3], "wb").write(png)
-
-
-main()
+if __name__ == "__main__":
+    main(sys.argv[1], *(float(v) for v in sys.argv[2:6]))

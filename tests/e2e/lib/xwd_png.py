@@ -5,7 +5,9 @@ import sys
 import zlib
 
 
-def main(source, target):
+def pixels(source):
+    """The dump's width, height and its pixels as red, green, blue bytes,
+    row by row."""
     data = open(source, "rb").read()
     fields = struct.unpack(">25I", data[:100])
     header_size, width, height = fields[0], fields[4], fields[5]
@@ -15,26 +17,30 @@ def main(source, target):
         sys.exit(f"xwd_png: {bits_per_pixel} bits a pixel: not read")
     start = header_size + ncolors * 12
     step = bits_per_pixel // 8
-    order = "<" if byte_order == 0 else ">"
+    order = "little" if byte_order == 0 else "big"
 
     def shift(mask):
         return (mask & -mask).bit_length() - 1
 
     shifts = [shift(m) for m in (red_mask, green_mask, blue_mask)]
-    rows = bytearray()
+    rgb = bytearray()
     for y in range(height):
-        rows.append(0)
         line = data[start + y * bytes_per_line:start + y * bytes_per_line + width * step]
         for x in range(width):
-            chunk = line[x * step:x * step + step]
-            value = int.from_bytes(chunk, "little" if order == "<" else "big")
-            rows += bytes((value >> s) & 0xFF for s in shifts)
+            value = int.from_bytes(line[x * step:x * step + step], order)
+            rgb += bytes((value >> s) & 0xFF for s in shifts)
+    return width, height, bytes(rgb)
+
+
+def main(source, target):
+    width, height, rgb = pixels(source)
+    rows = b"".join(b"\0" + rgb[y * width * 3:(y + 1) * width * 3] for y in range(height))
 
     def chunk(kind, body):
         return struct.pack(">I", len(body)) + kind + body + struct.pack(">I", zlib.crc32(kind + body))
 
     png = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0))
-    png += chunk(b"IDAT", zlib.compress(bytes(rows), 6)) + chunk(b"IEND", b"")
+    png += chunk(b"IDAT", zlib.compress(rows, 6)) + chunk(b"IEND", b"")
     open(target, "wb").write(png)
 
 

@@ -1,4 +1,4 @@
-#include "app/options.h"
+#include "app/parse_options.h"
 
 #include <string_view>
 
@@ -28,7 +28,8 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& arguments, s
   bool optionsOver = false;
   for (std::size_t i = 0; i < arguments.size(); ++i) {
     const std::string& argument = arguments[i];
-    if (optionsOver || argument.rfind("--", 0) != 0) {
+    const bool shortOption = argument.size() == 2 && argument[0] == '-' && FindOption(argument) != nullptr;
+    if (optionsOver || (argument.rfind("--", 0) != 0 && !shortOption)) {
       words.push_back(argument);
       continue;
     }
