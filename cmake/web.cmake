@@ -30,8 +30,8 @@ if(VORDIX_WEB_SOURCES)
   # page's side of the backend is a JavaScript library.
   set(web_library ${PROJECT_SOURCE_DIR}/src/platform/web/web_page.js)
   target_link_options(vordix-web PRIVATE -sASYNCIFY -sENVIRONMENT=web "SHELL:--js-library ${web_library}"
-    -sEXPORTED_FUNCTIONS=_main,_vordix_recording,_vordix_web_code_of
-    -sEXPORTED_RUNTIME_METHODS=ccall,UTF8ToString,FS,addRunDependency,removeRunDependency)
+    -sEXPORTED_FUNCTIONS=_main,_vordix_recording,_vordix_web_code_of,_vordix_world_finished,_vordix_world_name,_vordix_world_points,_vordix_world_recording,_vordix_world_words,_malloc,_free
+    -sEXPORTED_RUNTIME_METHODS=ccall,UTF8ToString,stringToUTF8,lengthBytesUTF8,FS,addRunDependency,removeRunDependency)
   set_target_properties(vordix-web PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${VORDIX_SITE_DIR} LINK_DEPENDS ${web_library})
 endif()
 

@@ -5,6 +5,7 @@
 #include <emscripten.h>
 
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "app/parse_options.h"
 #include "app/recording_backend.h"
 #include "app/run.h"
+#include "app/world_answer.h"
 #include "platform/web/web_backend.h"
 #include "platform/web/web_page.h"
 
@@ -44,8 +46,43 @@ std::unique_ptr<Backend> MakeWebBackend(const WindowSettings& settings, std::str
   return backend;
 }
 
+// The one game of a world run (?world=), for the page to send.
+std::optional<GameResult> worldResult;
+std::string worldWords;
+
 }  // namespace
 }  // namespace vordix
+
+// The world run's game, once it is over: 1 when there is one.
+extern "C" EMSCRIPTEN_KEEPALIVE int vordix_world_finished() { return vordix::worldResult ? 1 : 0; }
+// Its typed name (UTF-8), its points and its recording.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* vordix_world_name() {
+  return vordix::worldResult ? vordix::worldResult->name.c_str() : "";
+}
+extern "C" EMSCRIPTEN_KEEPALIVE double vordix_world_points() {
+  return vordix::worldResult ? vordix::worldResult->points : 0;
+}
+extern "C" EMSCRIPTEN_KEEPALIVE const char* vordix_world_recording() {
+  return vordix::worldResult ? vordix::worldResult->recording.c_str() : "";
+}
+
+// The words for what the world table answered (WorldAnswerWords), so the
+// page says what the window says. `kind` is a name of WorldAnswerKind;
+// `rank` below 1 is none.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* vordix_world_words(const char* kind, double rank, double points,
+                                                               const char* board, const char* day,
+                                                               const char* message) {
+  using namespace vordix;
+  WorldAnswer answer;
+  answer.kind = WorldAnswerKind(kind).value_or(WorldAnswer::Kind::kError);
+  if (rank >= 1) answer.rank = static_cast<long long>(rank);
+  answer.points = static_cast<long long>(points);
+  answer.board = board;
+  answer.day = day;
+  answer.message = message;
+  worldWords = WorldAnswerWords(answer);
+  return worldWords.c_str();
+}
 
 // The session so far as a key script that replays it in the game's --keys.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* vordix_recording() {
@@ -63,6 +100,13 @@ int main(int argc, char** argv) {
   std::ostringstream messages;
   if (!options) {
     messages << "vordix: " << error << '\n';
+  } else if (options->worldSendFile || options->worldServer) {
+    messages << "vordix: the page sends world runs itself; --world-send and --world-server are for the window\n";
+  } else if (options->worldBoard) {
+    status = RunFromOptions(*options, MakeWebBackend, messages, [](Platform&, const GameResult& result) {
+      worldResult = result;
+      return 0;
+    });
   } else {
     status = RunFromOptions(*options, MakeWebBackend, messages);
   }

@@ -57,6 +57,10 @@ std::string LetterPicker::KeyAt(int row, int column) {
 }
 
 std::string LetterPicker::Press(PickerButton button) {
+  if (button == PickerButton::kUp || button == PickerButton::kDown || button == PickerButton::kLeft ||
+      button == PickerButton::kRight) {
+    ++moves_;
+  }
   switch (button) {
     case PickerButton::kUp: row_ = (row_ + kRows - 1) % kRows; break;
     case PickerButton::kDown: row_ = (row_ + 1) % kRows; break;
@@ -78,7 +82,6 @@ std::string LetterPicker::Press(PickerButton button) {
 
 void LetterPicker::Draw(Overlay& overlay) const {
   using namespace overlay_colour;
-  overlay.fill(kClear);
   const int height = kGridTop - kTop + kRows * kCellHeight + 2;
   FillOverlay(overlay, kLeft, kTop, kLeft + kWidth, kTop + height, kBox);
   constexpr std::string_view kHelp = "A type  B delete  Start end";

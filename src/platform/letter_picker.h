@@ -30,13 +30,17 @@ class LetterPicker {
   static std::string KeyAt(int row, int column);
   int row() const { return row_; }
   int column() const { return column_; }
+  // Counts the moves of the choice: a drawing older than this is stale.
+  int moves() const { return moves_; }
 
-  // The grid under the name's box, the choice lit.
+  // The grid under the name's box, the choice lit; the rest of the overlay
+  // is left as it is.
   void Draw(Overlay& overlay) const;
 
  private:
   int row_ = 0;
   int column_ = 0;
+  int moves_ = 0;
 };
 
 }  // namespace vordix

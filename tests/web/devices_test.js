@@ -5,7 +5,8 @@
 // phone a name with an accented letter, typed through the browser's text
 // path (the system keyboard's insertions and an input method's
 // composition), ends in the kept table. F1 and "?" show the controls card,
-// which holds the game until it is closed.
+// which holds the game until it is closed. With only a game pad, a name is
+// picked on the letter picker the page draws over the game.
 //
 //   node devices_test.js SITE_DIR VORDIX DATA_DIR WORK_DIR [SHOTS_DIR]
 'use strict';
@@ -13,7 +14,7 @@
 const assert = require('assert');
 const {
   testArguments, runTest, step, copySite, startServer, launchBrowser, collectErrors, screenOf, passesOf, gameStarted,
-  waitFor: kitWaitFor,
+  installTestPad, setPadButton, waitFor: kitWaitFor,
 } = require('./kit');
 
 const { siteDir, workDir, shotsDir } = testArguments();
@@ -214,6 +215,41 @@ async function desktop(browser, url) {
   await large.context().close();
 }
 
+// With only a game pad: the letter picker over the name entry, driven by the
+// pad's d-pad, A and Start, types "Zoë" into the table.
+async function padName(browser, url) {
+  const page = await newPage(browser, { width: 1280, height: 800 }, false);
+  await installTestPad(page);
+  await started(page, url + '?seed=3&speed=100000');
+  const press = async (button) => {
+    await setPadButton(page, button, true);
+    await page.waitForTimeout(60);
+    await setPadButton(page, button, false);
+    await page.waitForTimeout(60);
+  };
+  const [A, START, UP, DOWN, LEFT, RIGHT] = [0, 9, 12, 13, 14, 15];
+  await press(START);
+  await waitFor(page, 'the name entry', async () => isNameEntry(await screenOf(page)), 30000);
+  await waitFor(page, 'the letter picker', () => page.isVisible('#overlay'), 5000);
+  // Z (row 2, last column), o (row 4, column 2), ë (row 6, column 6).
+  for (const button of [DOWN, LEFT, A, DOWN, DOWN, RIGHT, RIGHT, A, DOWN, DOWN, RIGHT, RIGHT, RIGHT, RIGHT]) {
+    await press(button);
+  }
+  await shot(page, 'pad-letter-picker');
+  await press(A);
+  await press(UP);  // a step the picker takes, not the game
+  await press(START);
+  await waitFor(page, 'the hall of fame', async () => isHallOfFame(await screenOf(page)), 10000);
+  await waitFor(page, 'the picker to go', () => page.isHidden('#overlay'), 2000);
+  await waitFor(page, 'the picked name in the kept table', async () => {
+    const kept = await keptTable(page);
+    return kept !== null && Buffer.from(kept).indexOf(Buffer.from([0x5A, 0x6F, 0x89, 0x0D])) === 0;
+  }, 5000);
+  assert.deepStrictEqual(page.errors, [], 'no script errors');
+  step('a name picked with a game pad, "Zoë", is in the kept table');
+  await page.context().close();
+}
+
 async function main() {
   const root = copySite(siteDir, workDir, { 'highscor.dat': OPEN_TABLE });
   const server = await startServer(root);
@@ -222,6 +258,7 @@ async function main() {
     await phoneName(browser, server.url);
     await phoneSideways(browser, server.url);
     await desktop(browser, server.url);
+    await padName(browser, server.url);
   } finally {
     await browser.close();
     await server.close();

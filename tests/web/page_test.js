@@ -274,20 +274,6 @@ async function main() {
     }
     step('bad options in the address give a message');
 
-    // Paces no game can keep: the page answers with its message at once
-    // instead of standing still.
-    for (const speed of ['1e16', '1e17', '1e20', '1e300']) {
-      const asked = Date.now();
-      await page.goto(url + '?speed=' + speed);
-      await waitFor(page, `a message for ?speed=${speed}`, async () =>
-        page.evaluate(() => document.getElementById('status').classList.contains('error')), 5000);
-      const text = await page.textContent('#status');
-      assert.match(text, new RegExp(`"${speed}" for \\?speed=.*from 1 to 1000000`), `the message for ?speed=${speed}`);
-      assert.strictEqual(await passesOf(page), 0, `no game with ?speed=${speed}`);
-      console.log(`  ?speed=${speed}: ${text} (${Date.now() - asked} ms)`);
-    }
-    step('paces no game can keep give a message at once');
-
     // ?nosound is the NOSOUND tail: shots fire without a note.
     await page.goto(url + '?nosound&seed=94&speed=5000');
     await kit.gameStarted(page);

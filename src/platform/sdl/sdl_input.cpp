@@ -118,8 +118,10 @@ WindowRequest SdlInput::Handle(const SDL_Event& event, KeyBuffer& keys) {
     case SDL_CONTROLLERAXISMOTION:
       if (keyboard_ &&
           (event.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX || event.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY)) {
+        KeyBuffer given;
         controls_.Stick(event.caxis.which, event.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX ? PadAxis::kX : PadAxis::kY,
-                        event.caxis.value / kStickTravel, Controls::Time::clock::now(), keys);
+                        event.caxis.value / kStickTravel, Controls::Time::clock::now(), given);
+        Give(given, keys);
       }
       return WindowRequest::kNone;
     default: return WindowRequest::kNone;
@@ -208,6 +210,21 @@ void SdlInput::SetTyping(bool typing) {
 }
 
 void SdlInput::ControllerButton(const SDL_ControllerButtonEvent& event, KeyBuffer& keys) {
+  const bool down = event.type == SDL_CONTROLLERBUTTONDOWN;
+  if (Picking() && down) {
+    // A types the chosen letter, B deletes, Start ends the line.
+    std::string key;
+    switch (event.button) {
+      case SDL_CONTROLLER_BUTTON_A: key = picker_.Press(PickerButton::kA); break;
+      case SDL_CONTROLLER_BUTTON_B: key = picker_.Press(PickerButton::kB); break;
+      case SDL_CONTROLLER_BUTTON_START: key = picker_.Press(PickerButton::kStart); break;
+      default: break;
+    }
+    if (!key.empty()) {
+      keys.Push(key);
+      return;
+    }
+  }
   PadButton button;
   switch (event.button) {
     case SDL_CONTROLLER_BUTTON_A: button = PadButton::kSouth; break;
@@ -219,7 +236,33 @@ void SdlInput::ControllerButton(const SDL_ControllerButtonEvent& event, KeyBuffe
     case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: button = PadButton::kRight; break;
     default: return;
   }
-  controls_.Pad(event.which, button, event.type == SDL_CONTROLLERBUTTONDOWN, Controls::Time::clock::now(), keys);
+  KeyBuffer given;
+  controls_.Pad(event.which, button, down, Controls::Time::clock::now(), given);
+  Give(given, keys);
+}
+
+void SdlInput::Repeat(Controls::Time now, KeyBuffer& keys) {
+  KeyBuffer given;
+  controls_.Repeat(now, given);
+  Give(given, keys);
+}
+
+void SdlInput::Give(KeyBuffer& given, KeyBuffer& keys) {
+  for (std::string key = given.Pop(); !key.empty(); key = given.Pop()) {
+    if (Picking()) {
+      // A direction pressed or repeated steps the picker.
+      const PickerButton step = key == keys::kUp      ? PickerButton::kUp
+                                : key == keys::kDown  ? PickerButton::kDown
+                                : key == keys::kLeft  ? PickerButton::kLeft
+                                : key == keys::kRight ? PickerButton::kRight
+                                                      : PickerButton::kOther;
+      if (step != PickerButton::kOther) {
+        picker_.Press(step);
+        continue;
+      }
+    }
+    keys.Push(key);
+  }
 }
 
 }  // namespace vordix

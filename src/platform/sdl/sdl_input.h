@@ -12,6 +12,7 @@
 #include <SDL.h>
 
 #include "platform/controls.h"
+#include "platform/letter_picker.h"
 #include "platform/window_settings.h"
 
 namespace vordix {
@@ -68,10 +69,13 @@ class SdlInput {
   WindowRequest Handle(const SDL_Event& event, KeyBuffer& keys);
   // Repeats the game's keys held on the keyboard and the directions held on
   // a controller, each on its own, at the settings' delay and rate.
-  void Repeat(Controls::Time now, KeyBuffer& keys) { controls_.Repeat(now, keys); }
+  void Repeat(Controls::Time now, KeyBuffer& keys);
   // While a line is typed the keyboard gives text, repeated as the desktop
   // repeats it, and the bindings rest.
   void SetTyping(bool typing);
+  // While a line is typed and a controller is plugged in, the controller
+  // works the letter picker drawn over the game (null otherwise).
+  const LetterPicker* Picker() const { return Picking() ? &picker_ : nullptr; }
   // The window is away (unfocused or minimised): the game is held.
   bool Away() const { return !focused_ || minimised_; }
 
@@ -81,6 +85,10 @@ class SdlInput {
   void WindowEvent(Uint8 event);
   // The game key a bound keyboard key gives, or nothing when it is not bound.
   std::optional<std::string> BoundKey(SDL_Keycode key, Uint16 modifiers) const;
+  bool Picking() const { return typing_ && keyboard_ && !controllers_.empty(); }
+  // The keys the controls gave: while the picker is up, the arrows step it
+  // and the rest go to the game.
+  void Give(KeyBuffer& given, KeyBuffer& keys);
 
   bool keyboard_;
   Controls controls_;
@@ -90,6 +98,7 @@ class SdlInput {
   bool focused_ = true;
   bool minimised_ = false;
   std::map<SDL_JoystickID, SDL_GameController*> controllers_;
+  LetterPicker picker_;
 };
 
 }  // namespace vordix

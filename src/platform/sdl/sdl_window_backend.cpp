@@ -140,18 +140,30 @@ void SdlWindowBackend::Choose(const SDL_Event& event, WindowRequest request) {
 }
 
 void SdlWindowBackend::ShowNote(const std::string& text, std::chrono::milliseconds time) {
-  auto overlay = std::make_unique<WindowOverlay>();
-  DrawNoteOverlay(*overlay, text);
-  video_->SetOverlay(overlay->data());
+  noteText_ = text;
   noteShown_ = true;
   noteUntil_ = Clock::now() + time;
+  RefreshOverlay();
+}
+
+void SdlWindowBackend::RefreshOverlay() {
+  const LetterPicker* picker = input_->Picker();
+  pickerDrawn_ = picker != nullptr ? picker->moves() : -1;
+  if (picker == nullptr && !noteShown_) {
+    video_->SetOverlay(nullptr);
+    return;
+  }
+  auto overlay = std::make_unique<WindowOverlay>();
+  if (picker != nullptr) picker->Draw(*overlay);
+  if (noteShown_) DrawNoteOverlay(*overlay, noteText_);
+  video_->SetOverlay(overlay->data());
 }
 
 void SdlWindowBackend::Waiting(Platform& platform, std::string_view note) {
   Use(platform);
   if (note.empty()) {
     noteShown_ = false;
-    video_->SetOverlay(nullptr);
+    RefreshOverlay();
   } else {
     ShowNote(std::string(note));
   }
@@ -179,8 +191,8 @@ SdlWindowBackend::Duration SdlWindowBackend::HoldWhileAway() {
     SDL_Event event;
     if (SDL_WaitEventTimeout(&event, kHeldWakeMs) != 0) Handle(event);
   }
-  video_->SetOverlay(nullptr);
   noteShown_ = false;
+  RefreshOverlay();
   return Clock::now() - start;
 }
 
@@ -215,7 +227,7 @@ void SdlWindowBackend::ShowControls(Platform& platform) {
       default: Handle(event);
     }
   }
-  video_->SetOverlay(nullptr);
+  RefreshOverlay();
 }
 
 bool SdlWindowBackend::SleepUntil(Time time) {
@@ -237,9 +249,11 @@ bool SdlWindowBackend::SleepUntil(Time time) {
 void SdlWindowBackend::Present() {
   // Never more often than the display refreshes; with vsync the frame goes
   // out in step with it.
+  const LetterPicker* picker = input_->Picker();
+  if (pickerDrawn_ != (picker != nullptr ? picker->moves() : -1)) RefreshOverlay();
   if (noteShown_ && Clock::now() >= noteUntil_) {
     noteShown_ = false;
-    video_->SetOverlay(nullptr);
+    RefreshOverlay();
   }
   Platform& platform = this->platform();
   const bool presented = video_->Present(platform);

@@ -65,6 +65,9 @@ class SdlWindowBackend : public RealTimeBackend {
   void ShowControls(Platform& platform);
   // The window's own request: full screen, a new size, the volume.
   void Choose(const SDL_Event& event, WindowRequest request);
+  // What the window draws over the game now: the pad's letter picker while
+  // it is in use, and the note of the moment.
+  void RefreshOverlay();
   // A short note over the picture for a moment ("Volume 60").
   void ShowNote(const std::string& text, std::chrono::milliseconds time = std::chrono::milliseconds(1500));
 
@@ -79,6 +82,8 @@ class SdlWindowBackend : public RealTimeBackend {
   std::function<std::string(const WindowChoices&)> choicesChanged_;
   Clock::time_point noteUntil_{};
   bool noteShown_ = false;
+  std::string noteText_;
+  int pickerDrawn_ = -1;             // the letter picker's moves when drawn; -1: not shown
   bool controlsAsked_ = false;       // F1 was pressed: the card shows at the next hold
   Clock::time_point sizeSettles_{};  // sizes before this are not the player's
 };

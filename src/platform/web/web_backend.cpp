@@ -40,7 +40,22 @@ constexpr PadButtonAt kPadButtons[] = {
 WebBackend::WebBackend(const WindowSettings& settings)
     : RealTimeBackend(settings, Clock::now()),
       volume_(std::clamp(settings.volume, 0, 100)),
+      realAtRateChange_(Clock::now()),
+      clockAtRateChange_(realAtRateChange_),
       controls_(settings.keyRepeatDelay, settings.keyRepeatRate) {}
+
+RealTimeBackend::Time WebBackend::Now() {
+  const Time real = Clock::now();
+  const auto scaled = [this, real] { return std::chrono::duration_cast<Duration>((real - realAtRateChange_) * rate_); };
+  const double rate = vordix_web_rate();
+  if (rate != rate_) {
+    clockAtRateChange_ += scaled();
+    realAtRateChange_ = real;
+    rate_ = rate;
+    SetFramePeriod(ClockDuration(rate_ / kDefaultFramesPerSecond));
+  }
+  return clockAtRateChange_ + scaled();
+}
 
 void WebBackend::Attach() {
   if (attached_) return;
@@ -59,8 +74,12 @@ bool WebBackend::Pump() {
     TakeInput(event, now);
   }
   if (keyboard()) {
+    ShowPicker(typing_ && PadThere());
     ReadPads(now);
-    controls_.Repeat(now, platform().keyBuffer);
+    KeyBuffer given;
+    controls_.Repeat(now, given);
+    Give(given);
+    ShowPicker(typing_ && PadThere());
   }
   return !platform().keyBuffer.Empty();
 }
@@ -106,14 +125,75 @@ void WebBackend::ReadPads(Time now) {
       continue;
     }
     const int was = before == -1 ? 0 : before;
+    const auto pressed = [&](int index) { return ((buttons >> index) & 1) != 0 && ((was >> index) & 1) == 0; };
+    KeyBuffer given;
     for (const PadButtonAt& at : kPadButtons) {
       const bool down = ((buttons >> at.index) & 1) != 0;
-      if (down != (((was >> at.index) & 1) != 0)) controls_.Pad(slot, at.button, down, now, platform().keyBuffer);
+      if (down == (((was >> at.index) & 1) != 0)) continue;
+      if (down && picking_) {
+        // A types the chosen letter, Start ends the line.
+        const PickerButton pick = at.index == kPadA       ? PickerButton::kA
+                                  : at.index == kPadStart ? PickerButton::kStart
+                                                          : PickerButton::kOther;
+        if (pick != PickerButton::kOther) {
+          const std::string key = picker_.Press(pick);
+          if (!key.empty()) {
+            platform().keyBuffer.Push(key);
+            continue;
+          }
+        }
+      }
+      controls_.Pad(slot, at.button, down, now, given);
+    }
+    // B deletes the last letter.
+    if (picking_ && pressed(kPadB)) {
+      const std::string key = picker_.Press(PickerButton::kB);
+      if (!key.empty()) platform().keyBuffer.Push(key);
     }
     before = buttons;
-    controls_.Stick(slot, PadAxis::kX, vordix_web_pad_axis(slot, 0), now, platform().keyBuffer);
-    controls_.Stick(slot, PadAxis::kY, vordix_web_pad_axis(slot, 1), now, platform().keyBuffer);
+    controls_.Stick(slot, PadAxis::kX, vordix_web_pad_axis(slot, 0), now, given);
+    controls_.Stick(slot, PadAxis::kY, vordix_web_pad_axis(slot, 1), now, given);
+    Give(given);
   }
+}
+
+bool WebBackend::PadThere() const {
+  for (int slot = 0; slot < vordix_web_pad_slots(); ++slot) {
+    if (vordix_web_pad_buttons(slot) != -1) return true;
+  }
+  return false;
+}
+
+void WebBackend::Give(KeyBuffer& given) {
+  for (std::string key = given.Pop(); !key.empty(); key = given.Pop()) {
+    if (picking_) {
+      // A direction pressed or repeated steps the picker.
+      const PickerButton step = key == keys::kUp      ? PickerButton::kUp
+                                : key == keys::kDown  ? PickerButton::kDown
+                                : key == keys::kLeft  ? PickerButton::kLeft
+                                : key == keys::kRight ? PickerButton::kRight
+                                                      : PickerButton::kOther;
+      if (step != PickerButton::kOther) {
+        picker_.Press(step);
+        continue;
+      }
+    }
+    platform().keyBuffer.Push(key);
+  }
+}
+
+void WebBackend::ShowPicker(bool on) {
+  if (!on) {
+    if (picking_) vordix_web_overlay(nullptr);
+    picking_ = false;
+    return;
+  }
+  if (picking_ && pickerDrawn_ == picker_.moves()) return;
+  picking_ = true;
+  pickerDrawn_ = picker_.moves();
+  overlay_.fill(overlay_colour::kClear);
+  picker_.Draw(overlay_);
+  vordix_web_overlay(overlay_.data());
 }
 
 void WebBackend::Present() {
@@ -122,7 +202,8 @@ void WebBackend::Present() {
 }
 
 bool WebBackend::SleepUntil(Time time) {
-  const double ms = std::chrono::duration<double, std::milli>(time - Now()).count();
+  // The game's clock runs rate_ times as fast as the page's.
+  const double ms = std::chrono::duration<double, std::milli>(time - Now()).count() / rate_;
   emscripten_sleep(static_cast<unsigned>(std::clamp(std::ceil(ms), 0.0, 1000.0)));
   return false;
 }
@@ -143,6 +224,7 @@ void WebBackend::Sound(const Note& note) {
 void WebBackend::Typing(bool on) {
   if (on && !typing_) controls_.LetGoKeyboard();
   typing_ = on;
+  if (!on) ShowPicker(false);
   // The page offers its name field while a line is read.
   if (keyboard()) vordix_web_line(on ? 1 : 0);
 }

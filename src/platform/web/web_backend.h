@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "platform/controls.h"
+#include "platform/letter_picker.h"
+#include "platform/overlay.h"
 #include "platform/real_time_backend.h"
 #include "platform/window_settings.h"
 
@@ -21,7 +23,11 @@ class WebBackend : public RealTimeBackend {
   explicit WebBackend(const WindowSettings& settings);
 
  private:
-  // PaceHooks. The page's input waits in its queue until Pump takes it: the
+  // PaceHooks. The game's clock: real time, run faster while the page asks
+  // for it (a watched run at 2x or 4x); the frames stay on the page's own
+  // grid.
+  Time Now() override;
+  // The page's input waits in its queue until Pump takes it: the
   // keys and touch buttons the page reported, and the pads as they are now.
   bool Pump() override;
   void Present() override;
@@ -38,12 +44,25 @@ class WebBackend : public RealTimeBackend {
   void Attach();
   void TakeInput(int event, Time now);
   void ReadPads(Time now);
+  // The keys the controls gave: while the picker is up, the arrows step it.
+  void Give(KeyBuffer& given);
+  // The pad's letter picker over the game while a line is read and a pad
+  // is there; its presses type into the line.
+  void ShowPicker(bool on);
+  bool PadThere() const;
 
   int volume_;
+  double rate_ = 1;
+  Time realAtRateChange_;
+  Time clockAtRateChange_;
   bool typing_ = false;
   bool attached_ = false;
   Controls controls_;
   std::vector<int> padButtons_;  // the buttons last seen down, by pad slot; -1 for none
+  LetterPicker picker_;
+  bool picking_ = false;
+  int pickerDrawn_ = -1;  // the picker's moves when it was last drawn
+  Overlay overlay_{};
 };
 
 }  // namespace vordix

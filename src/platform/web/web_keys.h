@@ -25,7 +25,16 @@ std::string KeyOfQueuedNumber(int number);
 
 // The buttons of a pad of the browser's standard layout that the game uses,
 // by their place in it.
-enum StandardPadButton : int { kPadA = 0, kPadY = 3, kPadStart = 9, kPadUp = 12, kPadDown, kPadLeft, kPadRight };
+enum StandardPadButton : int {
+  kPadA = 0,
+  kPadB = 1,
+  kPadY = 3,
+  kPadStart = 9,
+  kPadUp = 12,
+  kPadDown,
+  kPadLeft,
+  kPadRight
+};
 
 }  // namespace vordix
 

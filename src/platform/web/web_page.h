@@ -30,7 +30,11 @@ double vordix_web_pad_axis(int slot, int axis);
 void vordix_web_line(int reading);
 // One note as a square wave: frequency in Hz, length in milliseconds.
 void vordix_web_note(int frequency, double toneMs, int volume);
+// 1 while the tab is hidden or the page holds the game: its clock stops.
 int vordix_web_hidden();
+// How much faster than the game's pace its clock runs (1 normally; a
+// watched run may be sped up).
+double vordix_web_rate();
 // The program has ended; `message` is what it said ("" for none).
 void vordix_web_ended(int status, const char* message);
 }

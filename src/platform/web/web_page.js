@@ -50,6 +50,11 @@ var LibraryVordixWeb = {
     audioEnd: 0,
     tableStamp: null,
     database: null,
+    // A watched run (the page's world table): the player's keys are not
+    // taken, the game can be held and run faster.
+    watching: false,
+    held: false,
+    rate: 1,
     reading: false,  // the game reads a line (a name)
 
     init: function() {
@@ -172,6 +177,7 @@ var LibraryVordixWeb = {
       return characters.length === 1 ? characters[0].codePointAt(0) : -1;
     },
     onKeyDown: function(event) {
+      if (VordixWeb.watching) return;
       VordixWeb.unlockAudio();
       // While a line is read, the page's name field takes what is typed
       // (index.js): dead keys, input methods and phone keyboards compose
@@ -208,6 +214,7 @@ var LibraryVordixWeb = {
     codeOf: function(character) { return Module['_vordix_web_code_of'](character); },
     // The touch buttons (TOUCH_BUTTONS) going down and up.
     touch: function(name, down) {
+      if (VordixWeb.watching) return;
       VordixWeb.unlockAudio();
       var button = VordixWeb.TOUCH_BUTTONS.indexOf(name);
       if (button !== -1) VordixWeb.input.push(VordixWeb.TOUCH | button | (down ? 0 : VordixWeb.KEY_UP));
@@ -215,7 +222,7 @@ var LibraryVordixWeb = {
     // The pads of the standard layout as they are now.
     readPads: function() {
       VordixWeb.pads = [];
-      if (typeof navigator === 'undefined' || !navigator.getGamepads) return;
+      if (VordixWeb.watching || typeof navigator === 'undefined' || !navigator.getGamepads) return;
       var pads = navigator.getGamepads();
       for (var i = 0; i < pads.length; ++i) {
         var pad = pads[i];
@@ -393,9 +400,10 @@ var LibraryVordixWeb = {
   // The game's clock stands still while the tab is hidden or the page holds
   // the game (its controls card is open).
   vordix_web_hidden: function() {
-    if (typeof document === 'undefined') return 0;
-    return document.hidden || (Module['vordixHeld'] && Module['vordixHeld']()) ? 1 : 0;
+    if (typeof document === 'undefined') return VordixWeb.held ? 1 : 0;
+    return VordixWeb.held || document.hidden || (Module['vordixHeld'] && Module['vordixHeld']()) ? 1 : 0;
   },
+  vordix_web_rate: function() { return VordixWeb.rate > 0 ? VordixWeb.rate : 1; },
   vordix_web_ended: function(status, message) {
     VordixWeb.present();
     VordixWeb.syncTable();
