@@ -10,6 +10,8 @@
 namespace vordix {
 namespace {
 
+// The frames' grid until the adapter knows the display's rate.
+constexpr double kFramesPerSecond = 60;
 // The longest sleep between two looks at the player's input while a line is
 // typed.
 constexpr auto kLongestSleep = std::chrono::milliseconds(10);
@@ -32,7 +34,7 @@ RealTimeBackend::RealTimeBackend(const WindowSettings& settings, Time start)
     : keyboard_(settings.keyboard),
       stepSeconds_(settings.stepNanoseconds * 1e-9),
       clock_(ClockDuration(1.0 / settings.passesPerSecond), ClockDuration(1.0 / kKeyPollsPerSecond),
-             ClockDuration(1.0 / kDefaultFramesPerSecond), start),
+             ClockDuration(1.0 / kFramesPerSecond), start),
       lastClockRead_(start) {}
 
 void RealTimeBackend::WaitUntil(Time deadline) { clock_.WaitUntil(*this, deadline); }

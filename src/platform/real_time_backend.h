@@ -20,9 +20,6 @@
 
 namespace vordix {
 
-// The frames' grid until the adapter knows the display's rate.
-constexpr double kDefaultFramesPerSecond = 60;
-
 class RealTimeBackend : public Backend, protected PaceHooks {
  public:
   using Clock = std::chrono::steady_clock;

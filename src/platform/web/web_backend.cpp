@@ -52,7 +52,6 @@ RealTimeBackend::Time WebBackend::Now() {
     clockAtRateChange_ += scaled();
     realAtRateChange_ = real;
     rate_ = rate;
-    SetFramePeriod(ClockDuration(rate_ / kDefaultFramesPerSecond));
   }
   return clockAtRateChange_ + scaled();
 }

@@ -24,8 +24,7 @@ class WebBackend : public RealTimeBackend {
 
  private:
   // PaceHooks. The game's clock: real time, run faster while the page asks
-  // for it (a watched run at 2x or 4x); the frames stay on the page's own
-  // grid.
+  // for it (a watched run at 2x or 4x).
   Time Now() override;
   // The page's input waits in its queue until Pump takes it: the
   // keys and touch buttons the page reported, and the pads as they are now.
