@@ -51,3 +51,20 @@ foreach(file ${VORDIX_SITE_FILES} ${VORDIX_DATA_DIR}/vordix1.dat ${VORDIX_DATA_D
 endforeach()
 add_custom_target(vordix_site ALL DEPENDS ${VORDIX_SITE_COPIES})
 add_dependencies(vordix_site vordix_pictures)
+
+# The real-time core's tests (the pass clock, the time of day, held keys and
+# the pad and touch mapping) built by emscripten and run under node, so that
+# the page's build of that code is tested as the native ones are
+# (tests/web/real_time.sh). They use Debian's GoogleTest sources.
+set(VORDIX_GTEST_SOURCE /usr/src/googletest CACHE PATH "GoogleTest's sources, for the tests of the web build")
+if(EXISTS ${VORDIX_GTEST_SOURCE}/CMakeLists.txt)
+  set(gtest_disable_pthreads ON CACHE BOOL "" FORCE)
+  set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
+  set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+  add_subdirectory(${VORDIX_GTEST_SOURCE} ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
+  add_executable(real_time_tests ${PROJECT_SOURCE_DIR}/tests/platform_pass_clock_test.cpp
+    ${PROJECT_SOURCE_DIR}/tests/platform_real_time_test.cpp ${PROJECT_SOURCE_DIR}/tests/platform_controls_test.cpp)
+  target_link_libraries(real_time_tests PRIVATE vordix_platform gtest_main)
+  target_link_options(real_time_tests PRIVATE ${VORDIX_NODE_LINK_OPTIONS})
+  set_target_properties(real_time_tests PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+endif()

@@ -39,8 +39,8 @@ class Backend {
   virtual ~Backend() = default;
 
   // The next key for PollKey, or "" when none is waiting. Each call is one
-  // tick of the pass clock.
-  virtual std::string PollKey(Platform& platform) = 0;
+  // tick of the pass clock, of the given kind.
+  virtual std::string PollKey(Platform& platform, PollKind kind) = 0;
   // The next key for line input, waiting for one (empty polls are passed
   // over).
   virtual std::string WaitKey(Platform& platform) = 0;

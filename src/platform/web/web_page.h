@@ -1,29 +1,30 @@
-// What the page's script gives the game (web_page.js): the canvas, the keys
-// typed, the sound and the tab's state.
+// What the page's script gives the game (web_page.js): the canvas, the
+// player's input as it came, the sound and the tab's state.
 #pragma once
 
 #include <cstdint>
 
 extern "C" {
-// Hands the page the screen, the palette and the poll count to show and to
+// Hands the page the screen, the palette and the pass count to show and to
 // read back through window.vordix.
-void vordix_web_attach(const std::uint8_t* screen, const std::uint8_t* palette, const double* polls);
+void vordix_web_attach(const std::uint8_t* screen, const std::uint8_t* palette, const double* passes);
 // Draws the screen on the canvas when it changed since the last frame.
 void vordix_web_present();
 // Shows 320x200 ARGB pixels over the game's picture (the letter picker), or
 // nothing (null).
 void vordix_web_overlay(const std::uint32_t* pixels);
-// Reads the game pads, repeats held directions, keeps the saved table.
+// Reads the game pads as they are now and keeps the saved table.
 void vordix_web_pump();
-// The next key typed: -1 when none (see web_keys.h for the encoding). With
+// The next input reported by the page: -1 when none (see web_keys.h). With
 // `room` 0 (the key buffer is full) text from the page's name field waits
 // in the page rather than being dropped.
-int vordix_web_take_key(int room);
-// Whether a game pad of the standard layout is there; while a line is read,
-// its presses for the letter picker (PickerButton order: up, down, left,
-// right, A, B, Start; -1 when none waits).
-int vordix_web_pad_seen();
-int vordix_web_take_pick();
+int vordix_web_take_input(int room);
+// Pads, as vordix_web_pump read them: the number of slots, and for a slot
+// the buttons down (bit n: button n of the standard layout), or -1 when no
+// pad of the standard layout is there; the position of one of its axes.
+int vordix_web_pad_slots();
+int vordix_web_pad_buttons(int slot);
+double vordix_web_pad_axis(int slot, int axis);
 // A line is being read (1) or has ended with Enter (0): the page offers its
 // name field.
 void vordix_web_line(int reading);

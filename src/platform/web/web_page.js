@@ -7,18 +7,26 @@
 var LibraryVordixWeb = {
   $VordixWeb__postset: 'VordixWeb.init();',
   $VordixWeb: {
-    // Key numbers: a Unicode character, or one of these with a code.
+    // What the page reports to the game, one number each (web_keys.h): a
+    // key pressed (a Unicode character, or a control key's code | CONTROL,
+    // or an extended key's scan code | EXTENDED), with REPEAT for the
+    // browser's repeat of a held key and KEY_UP when it is let go; a touch
+    // button's place in TOUCH_BUTTONS | TOUCH, with KEY_UP when let go. What
+    // a held key, a pad or a touch button gives the game is decided there.
     CONTROL: 0x20000000,
     EXTENDED: 0x10000000,
+    REPEAT: 0x08000000,
+    KEY_UP: 0x04000000,
+    TOUCH: 0x02000000,
     // Marks a key of the name field's text: it waits in the page while the
     // game's key buffer is full instead of being dropped (never passed on).
     TEXT: 0x40000000,
-    // Game pad sticks count as pushed beyond the first, released below the
-    // second (of full travel); held directions repeat like a keyboard's keys.
-    STICK_PRESS: 16000 / 32767,
-    STICK_RELEASE: 12000 / 32767,
-    REPEAT_DELAY_MS: 300,
-    REPEAT_INTERVAL_MS: 40,
+    SCAN_CODES: {ArrowUp: 0x48, ArrowDown: 0x50, ArrowLeft: 0x4B, ArrowRight: 0x4D},
+    CONTROL_CODES: {Enter: 13, Escape: 27, Backspace: 8, Tab: 9},
+    TOUCH_BUTTONS: ['up', 'down', 'left', 'right', 'fire', 'pause', 'enter'],
+    // A pad of the standard layout, as the game reads it: buttons 0..16, the
+    // left stick's two axes.
+    PAD_BUTTONS: 17,
     // The loudest a note gets at volume 100, and its fade in and out.
     LOUDEST: 0.25,
     FADE_S: 0.0015,
@@ -30,7 +38,8 @@ var LibraryVordixWeb = {
     FOLDER: '/vordix',
     FILES: ['vordix1.dat', 'vordix2.dat', 'highscor.dat'],
 
-    keys: [],
+    input: [],
+    pads: [],      // by slot: {buttons: bits of the buttons down, axes: [x, y]}, or null
     screen: 0,
     palette: 0,
     polls: 0,
@@ -42,21 +51,12 @@ var LibraryVordixWeb = {
     volume: 50,
     mute: false,
     volumeStep: 10,
-    holds: {},     // key number -> {sources: Set, next: ms}
-    padButtons: {}, // pad index -> pressed states of its buttons
-    stick: {},     // key number -> held by a stick
     // A watched run (the page's world table): the player's keys are not
     // taken, the game can be held and run faster.
     watching: false,
     held: false,
     rate: 1,
     reading: false,  // the game reads a line (a name)
-    // While a line is read with a pad about, the pad works the letter
-    // picker: its presses (PICKS) wait here for the game.
-    PICKS: {up: 0, down: 1, left: 2, right: 3, a: 4, b: 5, start: 6},
-    picks: [],
-    pickHold: null,  // {pick, source, next}: a direction held on the pad
-    padSeen: false,  // a pad of the standard layout is there
 
     init: function() {
       Module['vordixWeb'] = VordixWeb;
@@ -69,6 +69,7 @@ var LibraryVordixWeb = {
       if (typeof window !== 'undefined') {
         Object.defineProperty(window, 'vordix', {value: hook, writable: false, configurable: false});
         window.addEventListener('keydown', VordixWeb.onKeyDown);
+        window.addEventListener('keyup', VordixWeb.onKeyUp);
         ['pointerdown', 'touchstart'].forEach(function(name) {
           window.addEventListener(name, VordixWeb.unlockAudio, {passive: true});
         });
@@ -170,18 +171,13 @@ var LibraryVordixWeb = {
     // ---- Keys ---------------------------------------------------------------
     // The key number of a key press, or -1 when it gives the game no key.
     keyNumber: function(event) {
-      switch (event.key) {
-        case 'ArrowUp': return VordixWeb.EXTENDED | 0x48;
-        case 'ArrowDown': return VordixWeb.EXTENDED | 0x50;
-        case 'ArrowLeft': return VordixWeb.EXTENDED | 0x4B;
-        case 'ArrowRight': return VordixWeb.EXTENDED | 0x4D;
-        case 'Enter': return VordixWeb.CONTROL | 13;
-        case 'Escape': return VordixWeb.CONTROL | 27;
-        case 'Backspace': return VordixWeb.CONTROL | 8;
-        case 'Tab': return VordixWeb.CONTROL | 9;
-      }
+      if (VordixWeb.SCAN_CODES.hasOwnProperty(event.key)) return VordixWeb.EXTENDED | VordixWeb.SCAN_CODES[event.key];
+      if (VordixWeb.CONTROL_CODES.hasOwnProperty(event.key)) return VordixWeb.CONTROL | VordixWeb.CONTROL_CODES[event.key];
       // Shortcuts of the browser are left to it; AltGr gives characters.
       if (event.ctrlKey || event.metaKey || (event.altKey && !event.getModifierState('AltGraph'))) return -1;
+      return VordixWeb.characterNumber(event);
+    },
+    characterNumber: function(event) {
       var characters = Array.from(event.key);
       return characters.length === 1 ? characters[0].codePointAt(0) : -1;
     },
@@ -211,108 +207,46 @@ var LibraryVordixWeb = {
       var number = VordixWeb.keyNumber(event);
       if (number === -1) return;
       event.preventDefault();
-      VordixWeb.keys.push(number);
+      VordixWeb.input.push(number | (event.repeat ? VordixWeb.REPEAT : 0));
+    },
+    // Every key let go is reported, whatever the modifiers, so that no key
+    // stays held.
+    onKeyUp: function(event) {
+      var number = VordixWeb.SCAN_CODES.hasOwnProperty(event.key) || VordixWeb.CONTROL_CODES.hasOwnProperty(event.key)
+        ? VordixWeb.keyNumber(event) : VordixWeb.characterNumber(event);
+      if (number !== -1) VordixWeb.input.push(number | VordixWeb.KEY_UP);
     },
     // Keys typed through the page's name field (a line being read).
     typeText: function(numbers) {
-      numbers.forEach(function(number) { VordixWeb.keys.push(number | VordixWeb.TEXT); });
+      numbers.forEach(function(number) { VordixWeb.input.push(number | VordixWeb.TEXT); });
     },
     // The PC's code of a Unicode character, -1 when it has none (the game's
     // own table, platform/code_page).
     codeOf: function(character) { return Module['_vordix_web_code_of'](character); },
-    // A button of the page or a pad held down: the key now, then repeated
-    // while any of its sources holds it.
-    hold: function(number, source, down, repeats) {
-      var hold = VordixWeb.holds[number] || (VordixWeb.holds[number] = {sources: {}, next: 0, repeats: repeats});
-      var wasHeld = Object.keys(hold.sources).length > 0;
-      if (down) hold.sources[source] = true; else delete hold.sources[source];
-      if (down && !wasHeld) {
-        VordixWeb.keys.push(number);
-        hold.next = performance.now() + VordixWeb.REPEAT_DELAY_MS;
-      }
-    },
-    repeatHeld: function(now) {
-      for (var number in VordixWeb.holds) {
-        var hold = VordixWeb.holds[number];
-        if (!hold.repeats || Object.keys(hold.sources).length === 0 || now < hold.next) continue;
-        VordixWeb.keys.push(Number(number));
-        hold.next = now + VordixWeb.REPEAT_INTERVAL_MS;
-      }
-    },
-    // The touch buttons: 'up', 'down', 'left', 'right', 'fire', 'pause', 'enter'.
+    // The touch buttons (TOUCH_BUTTONS) going down and up.
     touch: function(name, down) {
       if (VordixWeb.watching) return;
       VordixWeb.unlockAudio();
-      var E = VordixWeb.EXTENDED;
-      var held = {up: E | 0x48, down: E | 0x50, left: E | 0x4B, right: E | 0x4D, fire: 0x20};
-      if (name in held) {
-        VordixWeb.hold(held[name], 'touch', down, true);
-      } else if (down) {
-        VordixWeb.keys.push(name === 'pause' ? 0x50 : VordixWeb.CONTROL | 13);
-      }
+      var button = VordixWeb.TOUCH_BUTTONS.indexOf(name);
+      if (button !== -1) VordixWeb.input.push(VordixWeb.TOUCH | button | (down ? 0 : VordixWeb.KEY_UP));
     },
-    // Game pads with the standard layout: A fires, Start is Enter, Y pauses,
-    // the d-pad and the left stick steer.
+    // The pads of the standard layout as they are now.
     readPads: function() {
-      VordixWeb.padSeen = false;
+      VordixWeb.pads = [];
       if (VordixWeb.watching || typeof navigator === 'undefined' || !navigator.getGamepads) return;
-      var E = VordixWeb.EXTENDED;
       var pads = navigator.getGamepads();
       for (var i = 0; i < pads.length; ++i) {
         var pad = pads[i];
-        if (!pad || !pad.connected || pad.mapping !== 'standard') continue;
-        VordixWeb.padSeen = true;
-        var before = VordixWeb.padButtons[i] || [];
-        var now = pad.buttons.map(function(b) { return b.pressed; });
-        var pressed = function(b) { return now[b] && !before[b]; };
-        if (VordixWeb.reading) {
-          VordixWeb.readPicks(i, now, before, pad.axes);
-          VordixWeb.padButtons[i] = now;
+        if (!pad || !pad.connected || pad.mapping !== 'standard') {
+          VordixWeb.pads.push(null);
           continue;
         }
-        if (pressed(0)) VordixWeb.keys.push(0x20);
-        if (pressed(9)) VordixWeb.keys.push(VordixWeb.CONTROL | 13);
-        if (pressed(3)) VordixWeb.keys.push(0x50);
-        var pad_keys = [[12, E | 0x48], [13, E | 0x50], [14, E | 0x4B], [15, E | 0x4D]];
-        pad_keys.forEach(function(k) {
-          if (now[k[0]] !== before[k[0]]) VordixWeb.hold(k[1], 'pad' + i, !!now[k[0]], true);
-        });
-        VordixWeb.padButtons[i] = now;
-        VordixWeb.readStick(i, pad.axes[0] || 0, E | 0x4B, E | 0x4D);
-        VordixWeb.readStick(i, pad.axes[1] || 0, E | 0x48, E | 0x50);
+        var buttons = 0;
+        for (var b = 0; b < VordixWeb.PAD_BUTTONS && b < pad.buttons.length; ++b) {
+          if (pad.buttons[b].pressed) buttons |= 1 << b;
+        }
+        VordixWeb.pads.push({buttons: buttons, axes: [pad.axes[0] || 0, pad.axes[1] || 0]});
       }
-    },
-    // A pad while a line is read: its presses for the letter picker, a held
-    // direction (d-pad or stick) repeated as a held key repeats.
-    readPicks: function(pad, now, before, axes) {
-      var P = VordixWeb.PICKS;
-      [[0, P.a], [1, P.b], [9, P.start]].forEach(function(b) {
-        if (now[b[0]] && !before[b[0]]) VordixWeb.picks.push(b[1]);
-      });
-      var x = axes[0] || 0, y = axes[1] || 0;
-      var held = now[12] ? P.up : now[13] ? P.down : now[14] ? P.left : now[15] ? P.right
-        : y < -VordixWeb.STICK_PRESS ? P.up : y > VordixWeb.STICK_PRESS ? P.down
-        : x < -VordixWeb.STICK_PRESS ? P.left : x > VordixWeb.STICK_PRESS ? P.right : -1;
-      var hold = VordixWeb.pickHold;
-      var time = performance.now();
-      if (hold && hold.source === pad && hold.pick !== held) VordixWeb.pickHold = hold = null;
-      if (held === -1) return;
-      if (!hold) {
-        VordixWeb.picks.push(held);
-        VordixWeb.pickHold = {pick: held, source: pad, next: time + VordixWeb.REPEAT_DELAY_MS};
-      } else if (time >= hold.next) {
-        VordixWeb.picks.push(held);
-        hold.next = time + VordixWeb.REPEAT_INTERVAL_MS;
-      }
-    },
-    readStick: function(pad, value, low, high) {
-      var source = 'stick' + pad;
-      [[low, -value], [high, value]].forEach(function(side) {
-        var holds = VordixWeb.holds[side[0]];
-        var wasHeld = !!(holds && holds.sources[source]);
-        var held = wasHeld ? side[1] > VordixWeb.STICK_RELEASE : side[1] > VordixWeb.STICK_PRESS;
-        if (held !== wasHeld) VordixWeb.hold(side[0], source, held, true);
-      });
     },
 
     // ---- Sound ----------------------------------------------------------------
@@ -436,42 +370,39 @@ var LibraryVordixWeb = {
   },
 
   vordix_web_attach__deps: ['$VordixStore'],
-  vordix_web_attach: function(screen, palette, polls) {
+  vordix_web_attach: function(screen, palette, passes) {
     VordixWeb.screen = screen;
     VordixWeb.palette = palette;
-    VordixWeb.polls = polls;
+    VordixWeb.polls = passes;
     VordixStore.look();
   },
   vordix_web_present: function() { VordixWeb.present(); },
   vordix_web_overlay: function(pixels) { VordixWeb.overlay(pixels); },
   vordix_web_pump: function() {
     VordixWeb.readPads();
-    VordixWeb.repeatHeld(performance.now());
   },
-  vordix_web_take_key: function(room) {
-    if (VordixWeb.keys.length === 0) return -1;
-    var number = VordixWeb.keys[0];
+  vordix_web_take_input: function(room) {
+    if (VordixWeb.input.length === 0) return -1;
+    var number = VordixWeb.input[0];
     if (number & VordixWeb.TEXT) {
       if (!room) return -1;
       number &= ~VordixWeb.TEXT;
     }
-    VordixWeb.keys.shift();
+    VordixWeb.input.shift();
     return number;
   },
-  vordix_web_pad_seen: function() { return VordixWeb.padSeen ? 1 : 0; },
-  vordix_web_take_pick: function() {
-    return VordixWeb.picks.length > 0 ? VordixWeb.picks.shift() : -1;
+  vordix_web_pad_slots: function() { return VordixWeb.pads.length; },
+  vordix_web_pad_buttons: function(slot) {
+    var pad = VordixWeb.pads[slot];
+    return pad ? pad.buttons : -1;
+  },
+  vordix_web_pad_axis: function(slot, axis) {
+    var pad = VordixWeb.pads[slot];
+    return pad ? pad.axes[axis] : 0;
   },
   vordix_web_line: function(reading) {
     if (VordixWeb.reading === !!reading) return;
     VordixWeb.reading = !!reading;
-    VordixWeb.picks = [];
-    VordixWeb.pickHold = null;
-    // Pad keys held when the line starts or ends are let go.
-    for (var number in VordixWeb.holds) {
-      var hold = VordixWeb.holds[number];
-      for (var source in hold.sources) if (/^(pad|stick)/.test(source)) delete hold.sources[source];
-    }
     if (Module['vordixLine']) Module['vordixLine'](VordixWeb.reading);
   },
   vordix_web_sound: function(volume, step) { VordixWeb.startSound(volume, step); },
