@@ -172,7 +172,10 @@ async function main() {
     step('paused and resumed');
 
     // The game to its end: at the top of the ship's range, firing, until the
-    // fuel is gone; then a name for the hall of fame.
+    // fuel is gone; then a name for the hall of fame. How long that takes in
+    // real time depends on how fast the browser runs the game (a slow
+    // machine runs fewer passes a second), so the wait is generous: the
+    // pace itself is the benchmarks' business.
     for (let i = 0; i < 25; ++i) await page.keyboard.press('ArrowUp');
     let shown = 0;
     await waitFor(page, 'the name entry', async () => {
@@ -182,7 +185,7 @@ async function main() {
       await page.keyboard.press('Space');
       if (++shown === 30) await shot(page, 'play');
       return false;
-    }, 40000);
+    }, 150000);
     step('the game ended with a place in the hall of fame');
     await page.waitForTimeout(200);
     await page.keyboard.type('Ace ');
