@@ -37,14 +37,14 @@ function storedValues(page) {
 // anything else) left it: `value` is {bytes: text}, {number}, {string},
 // {blob: text}, {list: n} or {view: text} (a Uint8Array), built in the page.
 function storeValue(page, key, value) {
-  return page.evaluate(([key, spec]) => new Promise((resolve, reject) => {
+  return page.evaluate(([key, kind]) => new Promise((resolve, reject) => {
     const bytes = (text) => new TextEncoder().encode(text);
-    const value = 'bytes' in spec ? bytes(spec.bytes).buffer :
-      'number' in spec ? spec.number :
-      'string' in spec ? spec.string :
-      'blob' in spec ? new Blob([spec.blob]) :
-      'list' in spec ? Array.from({ length: spec.list }, (_, i) => `item ${i}`) :
-      bytes(spec.view);
+    const value = 'bytes' in kind ? bytes(kind.bytes).buffer :
+      'number' in kind ? kind.number :
+      'string' in kind ? kind.string :
+      'blob' in kind ? new Blob([kind.blob]) :
+      'list' in kind ? Array.from({ length: kind.list }, (_, i) => `item ${i}`) :
+      bytes(kind.view);
     const open = indexedDB.open('vordix', 1);
     open.onupgradeneeded = () => open.result.createObjectStore('files');
     open.onerror = () => reject(open.error);

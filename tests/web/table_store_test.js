@@ -48,12 +48,12 @@ async function playToEnd(page, url) {
 
 // One damaged value: the page says so at once and offers a fresh table;
 // with `play`, a whole game ends as usual and leaves the value as it was.
-async function damagedValue(browser, url, name, spec, play) {
+async function damagedValue(browser, url, name, kind, play) {
   const context = await freshContext(browser);
   try {
     const page = await kit.pageWithErrors(context);
     await page.goto(url + 'blank.html');
-    await store.storeValue(page, 'highscor.dat', spec);
+    await store.storeValue(page, 'highscor.dat', kind);
     const before = (await store.storedValues(page))['highscor.dat'];
 
     if (play) {
@@ -153,7 +153,7 @@ async function main() {
   try {
     await silentStorage(browser, site.url);
     await failedRead(browser, site.url);
-    for (const [i, [name, spec]] of DAMAGED.entries()) await damagedValue(browser, site.url, name, spec, i < 2);
+    for (const [i, [name, kind]] of DAMAGED.entries()) await damagedValue(browser, site.url, name, kind, i < 2);
   } finally {
     await browser.close();
     await site.close();
