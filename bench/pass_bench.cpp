@@ -40,7 +40,7 @@ class BenchKeys : public HeadlessBackend {
  public:
   void Attach(const Game* game) { game_ = game; }
 
-  std::string PollKey(Platform&) override {
+  std::string PollKey(Platform&, PollKind) override {
     ++polls;
     const long turn = round_++;
     if (turn % 64 == 63) return "\r";  // leaves the title and the table

@@ -10,8 +10,9 @@
 set -euo pipefail
 
 what=${1:-test}
-# Building and playing: a compiler, CMake, SDL2 and zlib (screenshots).
-game_packages=(build-essential cmake g++ libsdl2-dev zlib1g-dev)
+# Building and playing: a compiler, CMake, SDL2, zlib (screenshots), libcurl
+# and nlohmann-json (the window's way to the world table, --world).
+game_packages=(build-essential cmake g++ libsdl2-dev zlib1g-dev libcurl4-openssl-dev nlohmann-json3-dev)
 # The tests on top: clang and its sanitizers and libFuzzer, GoogleTest,
 # Benchmark, valgrind, the window under a virtual display with a window
 # manager, the web build and a browser, the metadata checker, the layout

@@ -48,9 +48,7 @@ HighScoreTable ReadTable(const std::filesystem::path& folder) {
 void WriteBlankTable(const std::filesystem::path& folder) {
   Platform platform(std::make_unique<HeadlessBackend>());
   platform.directory = folder;
-  HighScoreTable table;
-  table.scores.fill(kBlankScore);
-  WriteHighScores(platform, table);
+  WriteHighScores(platform, BlankHighScoreTable());
 }
 
 void Limit(int resource, std::uint64_t value) {

@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 
+#include "halloffame/high_score_table.h"
+
 namespace vordix::world {
 
 struct ReplaySetup {
@@ -40,8 +42,8 @@ ReplayResult Replay(const ReplaySetup& setup, std::string_view recording);
 // What `vordix --version` says, less the program's name ("1.0").
 std::string GameVersion(const std::filesystem::path& game, const std::filesystem::path& work);
 
-// The score the blank table holds in every place: below any game's points,
-// so that every game that ends is entered, and none could hold it.
-inline constexpr float kBlankScore = -1;
+// The score the blank table holds in every place (the game's own blank
+// table, halloffame/high_score_table.h).
+using vordix::kBlankScore;
 
 }  // namespace vordix::world

@@ -6,6 +6,7 @@
 
 #include <SDL.h>
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -57,21 +58,21 @@ class Keyboard : public ::testing::Test {
   void Send(const SDL_Event& event) { input->Handle(event, keys); }
   void Start() {
     input = std::make_unique<SdlInput>(true, settings);
-    start = SDL_GetTicks();
+    start = std::chrono::steady_clock::now();
   }
   InputSettings settings;
   std::unique_ptr<SdlInput> input;
   KeyBuffer keys;
-  Uint32 start = 0;
+  std::chrono::steady_clock::time_point start;
 };
 
 TEST_F(Keyboard, AHeldDirectionAndATappedFireBothGetThrough) {
   Start();
   Send(Key(SDLK_RIGHT, true));
   EXPECT_EQ(Drain(keys), std::vector<std::string>{kRightKey});
-  input->Repeat(start + 150, keys);  // within the delay
+  input->Repeat(start + std::chrono::milliseconds(150), keys);  // within the delay
   EXPECT_TRUE(keys.Empty());
-  input->Repeat(start + 260, keys);
+  input->Repeat(start + std::chrono::milliseconds(260), keys);
   // Space tapped while Right is held: the desktop now repeats Space (the
   // last key pressed), which is passed over; Right keeps repeating.
   Send(Key(SDLK_SPACE, true));
@@ -79,12 +80,12 @@ TEST_F(Keyboard, AHeldDirectionAndATappedFireBothGetThrough) {
   Send(Key(SDLK_SPACE, true, true));
   Send(Text(" "));
   Send(Key(SDLK_SPACE, false));
-  input->Repeat(start + 320, keys);
-  input->Repeat(start + 330, keys);  // too soon after the last
-  input->Repeat(start + 380, keys);
+  input->Repeat(start + std::chrono::milliseconds(320), keys);
+  input->Repeat(start + std::chrono::milliseconds(330), keys);  // too soon after the last
+  input->Repeat(start + std::chrono::milliseconds(380), keys);
   EXPECT_EQ(Drain(keys), (std::vector<std::string>{kRightKey, " ", kRightKey, kRightKey}));
   Send(Key(SDLK_RIGHT, false));
-  input->Repeat(start + 1000, keys);
+  input->Repeat(start + std::chrono::milliseconds(1000), keys);
   EXPECT_TRUE(keys.Empty()) << "a key let go repeats no more";
 }
 
@@ -95,7 +96,7 @@ TEST_F(Keyboard, EveryHeldKeyRepeatsOnItsOwn) {
   Send(Key(SDLK_SPACE, true));
   Send(Text(" "));
   EXPECT_EQ(Drain(keys), (std::vector<std::string>{kLeftKey, kUpKey, " "}));
-  input->Repeat(start + 250, keys);
+  input->Repeat(start + std::chrono::milliseconds(250), keys);
   std::vector<std::string> repeated = Drain(keys);
   std::sort(repeated.begin(), repeated.end());
   std::vector<std::string> expected{kLeftKey, kUpKey, " "};
@@ -113,7 +114,7 @@ TEST_F(Keyboard, TheKeypadGivesDirectionsOrWithNumLockDigits) {
   Send(Key(SDLK_KP_8, true, false, KMOD_NUM));
   Send(Text("8"));
   EXPECT_EQ(Drain(keys), (std::vector<std::string>{kRightKey, "8"}));
-  input->Repeat(start + 250, keys);
+  input->Repeat(start + std::chrono::milliseconds(250), keys);
   EXPECT_EQ(Drain(keys), std::vector<std::string>{"8"});
 }
 
@@ -129,7 +130,7 @@ TEST_F(Keyboard, TypedTextKeepsTheDesktopsRepeatAndIgnoresBindings) {
   Send(Text(" "));
   Send(Key(SDLK_SPACE, true, true));
   Send(Text(" "));
-  input->Repeat(start + 1000, keys);
+  input->Repeat(start + std::chrono::milliseconds(1000), keys);
   EXPECT_EQ(Drain(keys), (std::vector<std::string>{"w", "w", " ", " "}));
   // Back in play, W moves and its letter is not typed.
   input->SetTyping(false);
@@ -164,7 +165,7 @@ TEST_F(Keyboard, AWindowAwayLetsGoOfEveryKey) {
     Send(Window(away));
     EXPECT_TRUE(input->Away());
     Drain(keys);
-    input->Repeat(start + 1000, keys);
+    input->Repeat(start + std::chrono::milliseconds(1000), keys);
     EXPECT_TRUE(keys.Empty()) << "the key let go while away repeats no more";
     Send(Window(SDL_WINDOWEVENT_FOCUS_GAINED));
     EXPECT_FALSE(input->Away());

@@ -2,6 +2,7 @@
 // a key press gives, and the speaker's wave.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <numeric>
 #include <string>
@@ -190,27 +191,27 @@ TEST(Controller, HeldDirectionsRepeatLikeAHeldKey) {
   const std::string right(keys::kRight), up(keys::kUp);
   SdlInput input(true);
   KeyBuffer keys;
-  const Uint32 start = SDL_GetTicks();
+  const auto start = std::chrono::steady_clock::now();
   input.Handle(ButtonEvent(SDL_CONTROLLER_BUTTON_DPAD_RIGHT, true), keys);
   EXPECT_EQ(Drain(keys), std::vector<std::string>{right});
-  input.Repeat(start + 100, keys);  // not yet
+  input.Repeat(start + std::chrono::milliseconds(100), keys);  // not yet
   EXPECT_TRUE(keys.Empty());
-  input.Repeat(start + 400, keys);
-  input.Repeat(start + 410, keys);  // too soon after the last
-  input.Repeat(start + 450, keys);
+  input.Repeat(start + std::chrono::milliseconds(400), keys);
+  input.Repeat(start + std::chrono::milliseconds(410), keys);  // too soon after the last
+  input.Repeat(start + std::chrono::milliseconds(450), keys);
   EXPECT_EQ(Drain(keys), (std::vector<std::string>{right, right}));
   // The stick pushed the same way holds the direction on after the d-pad lets go.
   input.Handle(StickEvent(SDL_CONTROLLER_AXIS_LEFTX, 30000), keys);
   input.Handle(ButtonEvent(SDL_CONTROLLER_BUTTON_DPAD_RIGHT, false), keys);
   EXPECT_TRUE(keys.Empty());
-  input.Repeat(start + 500, keys);
+  input.Repeat(start + std::chrono::milliseconds(500), keys);
   EXPECT_EQ(Drain(keys), std::vector<std::string>{right});
   // Within the release threshold the stick still holds; back near the middle it lets go.
   input.Handle(StickEvent(SDL_CONTROLLER_AXIS_LEFTX, 14000), keys);
-  input.Repeat(start + 600, keys);
+  input.Repeat(start + std::chrono::milliseconds(600), keys);
   EXPECT_EQ(Drain(keys), std::vector<std::string>{right});
   input.Handle(StickEvent(SDL_CONTROLLER_AXIS_LEFTX, 2000), keys);
-  input.Repeat(start + 2000, keys);
+  input.Repeat(start + std::chrono::milliseconds(2000), keys);
   EXPECT_TRUE(keys.Empty());
   // Up on the stick is negative.
   input.Handle(StickEvent(SDL_CONTROLLER_AXIS_LEFTY, -20000), keys);

@@ -158,9 +158,9 @@ INSTANTIATE_TEST_SUITE_P(Polls, PauseBlinkTest,
 TEST(PauseKeyPolls, ThePauseLoopPollsAsKeyPollsAndThePassAfterItAsAPass) {
   class KindsBackend : public HeadlessBackend {
    public:
-    std::string PollKey(Platform& platform) override {
-      kinds.push_back(platform.pollKind());
-      return HeadlessBackend::PollKey(platform);
+    std::string PollKey(Platform& platform, PollKind kind) override {
+      kinds.push_back(kind);
+      return HeadlessBackend::PollKey(platform, kind);
     }
     std::vector<PollKind> kinds;
   };
@@ -178,7 +178,6 @@ TEST(PauseKeyPolls, ThePauseLoopPollsAsKeyPollsAndThePassAfterItAsAPass) {
   EXPECT_EQ(game.BlinkPolls, 101) << "the counts are those of the rules";
   EXPECT_EQ(p.PollKey(), "p");
   EXPECT_EQ(backend->kinds.back(), PollKind::kPass);
-  EXPECT_EQ(p.pollKind(), PollKind::kPass);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "app/parse_options.h"
 #include "app/run.h"
 #include "app/version.h"
+#include "app/world_run.h"
 
 #if VORDIX_HAVE_SDL
 #include "platform/sdl/sdl_backend.h"
@@ -35,5 +36,7 @@ int main(int argc, char** argv) {
 #if VORDIX_HAVE_SDL
   window = MakeSdlBackend;
 #endif
+  if (options->worldSendFile) return SendWorldRecording(*options, std::cout, std::cerr);
+  if (options->worldBoard) return RunWorldGame(*options, window, std::cout, std::cerr);
   return RunFromOptions(*options, window, std::cerr);
 }

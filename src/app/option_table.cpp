@@ -4,6 +4,7 @@
 #include <cmath>
 #include <optional>
 
+#include "app/world_answer.h"
 #include "platform/decimal.h"
 #include "platform/window_settings.h"
 
@@ -60,6 +61,23 @@ auto Flag(bool Options::*field) {
     o.*field = true;
     return true;
   };
+}
+
+bool ReadBoard(Options& o, const std::string& value, std::string& why) {
+  why = "daily or open";
+  if (value != "daily" && value != "open") return false;
+  o.worldBoard = value;
+  return true;
+}
+
+// Only a plain web address: the game talks to no other kind of place.
+bool ReadServer(Options& o, const std::string& value, std::string& why) {
+  why = "an http:// or https:// address";
+  const bool web = value.rfind("http://", 0) == 0 || value.rfind("https://", 0) == 0;
+  const std::size_t host = value.find("//") + 2;
+  if (!web || value.size() <= host || value.find_first_of(" \t\r\n\"<>\\") != std::string::npos) return false;
+  o.worldServer = value;
+  return true;
 }
 
 bool ReadSeed(Options& o, const std::string& value, std::string& why) {
@@ -147,6 +165,31 @@ std::vector<OptionEntry> MakeTable() {
        .defaultText = std::to_string(kDefaultVolume),
        .settingsKey = "volume",
        .apply = Whole(&Options::volume, 0, 100)},
+      {.name = "--world",
+       .valueName = "BOARD",
+       .help = {"play one game for the world table's BOARD (daily or", "open) and send it to be checked"},
+       .doc = "play one game for the world table's board (`daily` or `open`) and send it; see docs/world-play.md",
+       .apply = ReadBoard},
+      {.name = "--world-server",
+       .valueName = "URL",
+       .help = {"the world table's address", "(default {default})"},
+       .doc = "the world table's address (default {default})",
+       .defaultText = std::string(kDefaultWorldServer),
+       .apply = ReadServer},
+      {.name = "--world-send",
+       .valueName = "FILE",
+       .help = {"send the recording FILE to the world table (the board",
+                "of --world, else open); it is taken only when it was", "played from a seed the table gave"},
+       .doc = "send a recording (`--record`) to the board of `--world` (else `open`); taken only when played from a "
+              "seed the table gave",
+       .apply = Text(&Options::worldSendFile)},
+      {.name = "--blank-table",
+       .help = {"play one game from an empty hall of fame, in a folder",
+                "of its own (as the world table checks a run); a world",
+                "recording replays with --keys FILE --blank-table"},
+       .doc = "one game from an empty hall of fame in a folder of its own (the player's table is left alone), as the "
+              "world table replays a run",
+       .apply = Flag(&Options::blankTable)},
       {.name = "--help",
        .shortName = "-h",
        .help = {"this text"},

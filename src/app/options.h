@@ -29,6 +29,12 @@ struct Options {
   bool fullscreen = false;                // --fullscreen
   std::optional<int> volume;              // --volume 0..100
 
+  // The world table (app/world_run.h).
+  std::optional<std::string> worldBoard;     // --world daily|open
+  std::optional<std::string> worldServer;    // --world-server URL
+  std::optional<std::string> worldSendFile;  // --world-send FILE
+  bool blankTable = false;                   // --blank-table
+
   std::string commandTail;  // the words that are not options, joined by blanks
 };
 

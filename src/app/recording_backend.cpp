@@ -32,9 +32,9 @@ void RecordingBackend::Record(const std::string& key) {
   if (live_) live_->Poll(key);
 }
 
-std::string RecordingBackend::PollKey(Platform& platform) {
+std::string RecordingBackend::PollKey(Platform& platform, PollKind kind) {
   if (platform.fixedSeed) NoteSeed(*platform.fixedSeed);
-  std::string key = Completing([&] { return WrappedBackend::PollKey(platform); });
+  std::string key = Completing([&] { return WrappedBackend::PollKey(platform, kind); });
   Record(key);
   return key;
 }

@@ -21,7 +21,7 @@ class RecordingBackend : public WrappedBackend {
   RecordingBackend(std::unique_ptr<Backend> inner, std::optional<float> seed,
                    std::unique_ptr<KeyRecorder> live = nullptr);
 
-  std::string PollKey(Platform& platform) override;
+  std::string PollKey(Platform& platform, PollKind kind) override;
   std::string WaitKey(Platform& platform) override;
   void BusyWait(Platform& platform, long steps) override;
   void PlayNote(Platform& platform, const Note& note) override;

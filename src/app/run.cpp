@@ -10,6 +10,7 @@
 #include <optional>
 #include <vector>
 
+#include "app/blank_table_folder.h"
 #include "app/game_directory.h"
 #include "app/key_recorder.h"
 #include "app/scripted_keys.h"
@@ -18,6 +19,8 @@
 #include "app/sticky_settings.h"
 #include "core/game.h"
 #include "game/main_loop.h"
+#include "halloffame/high_score_table.h"
+#include "platform/code_page.h"
 #include "platform/error_screen.h"
 #include "platform/file_save.h"
 #include "platform/headless_backend.h"
@@ -81,7 +84,7 @@ WindowSettings WindowSettingsOf(const Options& options) {
 
 std::unique_ptr<Backend> MakeRunBackend(const Options& options, const KeyScript& script, const WindowMaker& window,
                                         std::ostream* soundLog, RecordingBackend** recorder, std::string& error,
-                                        int* soundLogError) {
+                                        int* soundLogError, bool record) {
   std::unique_ptr<Backend> backend;
   if (options.headless) {
     backend = std::make_unique<HeadlessBackend>();
@@ -99,10 +102,10 @@ std::unique_ptr<Backend> MakeRunBackend(const Options& options, const KeyScript&
   if (options.headless || options.keysFile)
     backend = std::make_unique<ScriptedKeys>(std::move(backend), script.entries);
   if (soundLog != nullptr) backend = std::make_unique<SoundLog>(std::move(backend), *soundLog, soundLogError);
-  if (options.recordFile) {
+  if (options.recordFile || record) {
     const std::optional<float> seed = options.seed ? options.seed : script.seed;
     std::unique_ptr<KeyRecorder> live;
-    if (!options.headless) {
+    if (!options.headless && options.recordFile) {
       live = std::make_unique<KeyRecorder>(*options.recordFile, error);
       if (!live->Open()) return nullptr;
     }
@@ -113,7 +116,13 @@ std::unique_ptr<Backend> MakeRunBackend(const Options& options, const KeyScript&
   return backend;
 }
 
-int RunFromOptions(const Options& given, const WindowMaker& window, std::ostream& errors) {
+std::string NameInUtf8(std::string_view codes) {
+  std::string name;
+  for (char code : codes) name += CharacterOfCode(static_cast<unsigned char>(code));
+  return name;
+}
+
+int RunFromOptions(const Options& given, const WindowMaker& window, std::ostream& errors, const AfterGame& afterGame) {
   Options options = given;
   options.dumpStateFile = Absolute(options.dumpStateFile);
   options.screenshotFile = Absolute(options.screenshotFile);
@@ -149,7 +158,7 @@ int RunFromOptions(const Options& given, const WindowMaker& window, std::ostream
   std::unique_ptr<Backend> backend;
   try {
     backend = MakeRunBackend(options, script, window, soundLog.is_open() ? &soundLog : nullptr, &recorder, error,
-                             &soundLogError);
+                             &soundLogError, static_cast<bool>(afterGame));
   } catch (const std::bad_alloc&) {
     errors << "vordix: not memory enough to hold the key script " << options.keysFile.value_or("") << '\n';
     return 2;
@@ -165,10 +174,24 @@ int RunFromOptions(const Options& given, const WindowMaker& window, std::ostream
   platform.fixedSeed = seed;
   Game game(platform);
 
+  // One game from a blank table: the table's folder lasts as long as the run.
+  const bool oneGame = options.blankTable || options.worldBoard;
+  std::unique_ptr<BlankTableFolder> blankTable;
+  std::optional<GameResult> result;
   ProgramEnd end;
   try {
     PrepareGameDirectory(platform, options);
-    RunProgram(game);
+    if (!oneGame) {
+      RunProgram(game);
+    } else {
+      blankTable = std::make_unique<BlankTableFolder>(platform, error);
+      if (!blankTable->made()) throw ProgramEnd{1, "vordix: " + error, {}};
+      StartUp(game);
+      PlayOneGame(game);
+      const HighScoreTable table = ReadHighScores(platform);
+      result = GameResult{NameInUtf8(table.names[0]), table.scores[0],
+                          recorder != nullptr ? FormatKeyScript(recorder->script()) : std::string()};
+    }
   } catch (const ProgramEnd& ended) { end = ended; } catch (const std::bad_alloc&) {
     // BASIC's own words for it, and what ran short.
     end = ProgramEnd{1, "Out of memory", "not memory enough for the game to go on"};
@@ -183,6 +206,7 @@ int RunFromOptions(const Options& given, const WindowMaker& window, std::ostream
   // window shows the error and stays until a key or its close button.
   if (!options.headless && status != 0 && !end.message.empty()) ShowErrorAndWait(platform, end);
   int exitStatus = status;
+  if (result && afterGame) exitStatus = afterGame(platform, *result);
   if (!WriteOutputs(options, game, recorder, errors) && exitStatus == 0) exitStatus = 1;
   if (soundLog.is_open()) {
     errno = 0;

@@ -34,12 +34,12 @@ std::int64_t ScriptedKeys::Remaining() const {
 
 // The key goes into the keyboard buffer just before the backend's own poll
 // reads it, so the poll keeps its place in the backend's time.
-std::string ScriptedKeys::PollKey(Platform& platform) {
+std::string ScriptedKeys::PollKey(Platform& platform, PollKind kind) {
   if (script_.empty()) EndProgram(0);
   ScriptEntry& entry = script_.front();
   if (!entry.wait) platform.keyBuffer.Push(std::string(NextKey(entry)));
   if (--entry.count <= 0) script_.pop_front();
-  return WrappedBackend::PollKey(platform);
+  return WrappedBackend::PollKey(platform, kind);
 }
 
 std::string ScriptedKeys::WaitKey(Platform& platform) {

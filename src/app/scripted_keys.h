@@ -29,7 +29,7 @@ class ScriptedKeys : public WrappedBackend {
   // Drops the entries not used yet.
   void Clear() { script_.clear(); }
 
-  std::string PollKey(Platform& platform) override;
+  std::string PollKey(Platform& platform, PollKind kind) override;
   std::string WaitKey(Platform& platform) override;
 
  private:

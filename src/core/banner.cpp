@@ -1,6 +1,7 @@
 // Banners centred on row 10, and the pause that blinks "Paused" until Enter.
 #include "core/numbers.h"
 #include "core/screens.h"
+#include "platform/keys.h"
 
 namespace vordix {
 namespace {
@@ -35,7 +36,7 @@ void PauseGame(Game& game) {
       ShowBanner(game, "Paused");
       game.BlinkPolls = 0;
     }
-    if (game.PauseKey == "\r") return;
+    if (game.PauseKey == keys::kEnter) return;
   }
 }
 

@@ -9,6 +9,7 @@
 #include "core/screens.h"
 #include "halloffame/high_score_table.h"
 #include "halloffame/name_entry.h"
+#include "platform/keys.h"
 
 namespace vordix {
 namespace {
@@ -35,7 +36,7 @@ void ShowTable(Game& game) {
   }
   for (;;) {
     const std::string key = p.PollKey();
-    if (key == "\r" || key == "\x1b" || key == " ") return;
+    if (key == keys::kEnter || key == keys::kEsc || key == keys::kSpace) return;
   }
 }
 

@@ -4,6 +4,12 @@
 
 namespace vordix {
 
+HighScoreTable BlankHighScoreTable() {
+  HighScoreTable table;
+  table.scores.fill(kBlankScore);
+  return table;
+}
+
 HighScoreTable ReadHighScores(Platform& platform) {
   HighScoreTable table;
   platform.OpenTextForReading(kHighScoreFile);

@@ -19,6 +19,15 @@ struct HighScoreTable {
   std::array<float, kRanks> scores{};
 };
 
+// The score of every place of a blank table: below any game's points, so
+// every game that ends is entered at rank 1 (and asked for a name), and no
+// game could have left it.
+inline constexpr float kBlankScore = -1;
+
+// The table a world run is played and checked on: ten empty names, every
+// score kBlankScore.
+HighScoreTable BlankHighScoreTable();
+
 // Reads the table. A missing file ends the program with "File not found",
 // fewer than twenty items with "Input past end of file".
 HighScoreTable ReadHighScores(Platform& platform);

@@ -3,8 +3,11 @@
 // directly; it goes through Platform.
 #pragma once
 
+#include <filesystem>
 #include <string>
 #include <string_view>
+
+#include "platform/file_lock.h"
 
 namespace vordix {
 
@@ -36,8 +39,8 @@ class Backend {
   virtual ~Backend() = default;
 
   // The next key for PollKey, or "" when none is waiting. Each call is one
-  // tick of the pass clock.
-  virtual std::string PollKey(Platform& platform) = 0;
+  // tick of the pass clock, of the given kind.
+  virtual std::string PollKey(Platform& platform, PollKind kind) = 0;
   // The next key for line input, waiting for one (empty polls are passed
   // over).
   virtual std::string WaitKey(Platform& platform) = 0;
@@ -57,6 +60,13 @@ class Backend {
   // is over. A window shows the note and stays alive; keys pressed meanwhile
   // wait in the key buffer.
   virtual void Waiting(Platform&, std::string_view) {}
+  // Keeps other copies of the game away from the file while it is read,
+  // changed and written back (see FileLock). A backend whose files are kept
+  // elsewhere (the browser's storage) takes its own lock and brings the
+  // file up to date before it returns.
+  virtual FileLock LockFile(const std::filesystem::path& file, const FileLock::WaitReport& waiting) {
+    return FileLock(file, waiting);
+  }
 };
 
 }  // namespace vordix

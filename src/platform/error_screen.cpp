@@ -6,10 +6,7 @@
 #include "platform/backend.h"
 
 namespace vordix {
-namespace {
 
-// Writes the text in rows of the text layer, breaking a long one after its
-// last blank or '/' that fits (a path breaks between its folders).
 void PrintWrapped(Platform& platform, std::string_view text) {
   constexpr std::size_t kWidth = kTextColumns;
   while (text.size() > kWidth) {
@@ -22,8 +19,6 @@ void PrintWrapped(Platform& platform, std::string_view text) {
   }
   platform.PrintText(text);
 }
-
-}  // namespace
 
 int BrightestColour(const Platform& platform) {
   int best = 1;

@@ -2,6 +2,8 @@
 // player who has no terminal to read it in.
 #pragma once
 
+#include <string_view>
+
 #include "platform/platform.h"
 #include "platform/program_end.h"
 
@@ -12,6 +14,11 @@ namespace vordix {
 // reads on any picture), then waits for a key; a closed window ends the
 // wait too. Keys typed before the error do not count.
 void ShowErrorAndWait(Platform& platform, const ProgramEnd& end);
+
+// Writes the text in rows of the text layer from the cursor on, breaking a
+// long one after its last blank or '/' that fits (a path breaks between its
+// folders).
+void PrintWrapped(Platform& platform, std::string_view text);
 
 // The palette entry (1..255) that shows brightest, the first of equals.
 int BrightestColour(const Platform& platform);

@@ -9,6 +9,7 @@
 #include <string>
 #include <system_error>
 #include <thread>
+#include <utility>
 
 #include "platform/file_paths.h"
 
@@ -71,15 +72,19 @@ FileLock::FileLock(const fs::path& file, const WaitReport& waiting) {
   RemoveLeftTemporaries(target);
 }
 
-FileLock::~FileLock() {
+FileLock::~FileLock() { Release(); }
+
+void FileLock::Release() {
   if (fd_ >= 0) ::close(fd_);  // closing lets go of the lock
+  fd_ = -1;
+  if (release_) std::exchange(release_, nullptr)();
 }
 
 FileLock& FileLock::operator=(FileLock&& other) noexcept {
   if (this != &other) {
-    if (fd_ >= 0) ::close(fd_);
-    fd_ = other.fd_;
-    other.fd_ = -1;
+    Release();
+    fd_ = std::exchange(other.fd_, -1);
+    release_ = std::exchange(other.release_, nullptr);
   }
   return *this;
 }

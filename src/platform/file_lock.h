@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <utility>
 
 namespace vordix {
 
@@ -24,16 +25,25 @@ class FileLock {
 
   FileLock() = default;
   explicit FileLock(const std::filesystem::path& file, const WaitReport& waiting = {});
+  // A lock kept by other means (the browser's, across its tabs): `release`
+  // lets go of it when this one goes.
+  explicit FileLock(std::function<void()> release) : release_(std::move(release)) {}
   ~FileLock();
-  FileLock(FileLock&& other) noexcept : fd_(other.fd_) { other.fd_ = -1; }
+  FileLock(FileLock&& other) noexcept : fd_(other.fd_), release_(std::move(other.release_)) {
+    other.fd_ = -1;
+    other.release_ = nullptr;
+  }
   FileLock& operator=(FileLock&& other) noexcept;
   FileLock(const FileLock&) = delete;
   FileLock& operator=(const FileLock&) = delete;
 
-  bool held() const { return fd_ >= 0; }
+  bool held() const { return fd_ >= 0 || release_ != nullptr; }
 
  private:
+  void Release();
+
   int fd_ = -1;
+  std::function<void()> release_;
 };
 
 }  // namespace vordix

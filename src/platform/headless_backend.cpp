@@ -8,7 +8,7 @@
 
 namespace vordix {
 
-std::string HeadlessBackend::PollKey(Platform& platform) {
+std::string HeadlessBackend::PollKey(Platform& platform, PollKind) {
   ++polls;
   return platform.keyBuffer.Pop();
 }

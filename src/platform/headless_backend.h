@@ -13,7 +13,7 @@ namespace vordix {
 class HeadlessBackend : public Backend {
  public:
   // The next key in the key buffer, or "".
-  std::string PollKey(Platform& platform) override;
+  std::string PollKey(Platform& platform, PollKind kind) override;
   // The next key in the key buffer; with none there, nobody could ever type
   // one, and the run ends as Esc would.
   std::string WaitKey(Platform& platform) override;

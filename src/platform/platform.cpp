@@ -108,12 +108,7 @@ void Platform::LoadPalette(int n, const std::uint8_t* rgb) {
   for (int i = 0; i < 3 * n; ++i) palette[i] = rgb[i] & 63;
 }
 
-std::string Platform::PollKey(PollKind kind) {
-  pollKind_ = kind;
-  std::string key = backend_->PollKey(*this);
-  pollKind_ = PollKind::kPass;
-  return key;
-}
+std::string Platform::PollKey(PollKind kind) { return backend_->PollKey(*this, kind); }
 
 void Platform::BusyWait(long steps) { backend_->BusyWait(*this, steps); }
 

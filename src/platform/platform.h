@@ -78,8 +78,6 @@ class Platform {
   // `PollKind::kKeyPoll`, and a backend that runs in real time paces those
   // polls as a PC polling its keyboard, faster than passes.
   std::string PollKey(PollKind kind = PollKind::kPass);
-  // The kind of the poll under way, for the backend.
-  PollKind pollKind() const { return pollKind_; }
   // Writes the prompt, reads a line shown as typed (Backspace deletes, at
   // most 255 characters, Enter ends), then moves to the next row.
   std::string ReadLine(std::string_view prompt);
@@ -178,7 +176,6 @@ class Platform {
   LineCursor lineCursor_;
   const GlyphRowMasks* glyphMasks_;  // the font's, by code
   std::unique_ptr<Backend> backend_;
-  PollKind pollKind_ = PollKind::kPass;
   std::string commandTail_;
   std::vector<std::uint8_t> binaryData_;
   std::size_t binaryPosition_ = 0;

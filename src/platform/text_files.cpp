@@ -114,7 +114,7 @@ FileLock Platform::LockFile(std::string_view name) {
   constexpr double kQuietSeconds = 1.0;
   const std::string note = "Waiting: " + std::string(name) + " is in use";
   bool told = false;
-  return FileLock(FilePath(name), [&](double waited) {
+  return backend().LockFile(FilePath(name), [&](double waited) {
     if (waited < 0) {
       if (told) backend().Waiting(*this, "");
     } else if (waited >= kQuietSeconds) {

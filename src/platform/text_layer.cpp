@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "platform/font.h"
+#include "platform/keys.h"
 #include "platform/platform.h"
 
 namespace vordix {
@@ -150,8 +151,8 @@ std::string Platform::ReadLine(std::string_view prompt) {
     StartLineCursor();
     const std::string key = backend_->WaitKey(*this);
     EndLineCursor();
-    if (key == "\r") break;
-    if (key == "\b") {
+    if (key == keys::kEnter) break;
+    if (key == keys::kBackspace) {
       if (line.empty()) continue;
       line.pop_back();
       // Back to the cell of the character removed, which may end the row

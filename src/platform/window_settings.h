@@ -31,6 +31,8 @@ constexpr double kLongestStepNanoseconds = 100000.0;
 constexpr double kKeyPollsPerSecond = 2500.0;
 // The speaker's loudness, 0..100.
 constexpr int kDefaultVolume = WholeSettingDefault("volume");
+// F9 and F10 change the volume by this much (the window and the page).
+constexpr int kVolumeStep = 10;
 // A held key of the game repeats after this many milliseconds, this many
 // times a second.
 constexpr int kDefaultKeyRepeatDelay = WholeSettingDefault("key_repeat_delay");

@@ -20,13 +20,13 @@ const std::array<std::string, 12> kStray{
 
 }  // namespace
 
-std::string SoakKeys::PollKey(Platform& platform) {
+std::string SoakKeys::PollKey(Platform& platform, PollKind kind) {
   if (Remaining() == 0 && pendingWaits_ == 0) QueueGameKey();
   if (Remaining() == 0 && pendingWaits_ > 0) {
     --pendingWaits_;
-    return WrappedBackend::PollKey(platform);
+    return WrappedBackend::PollKey(platform, kind);
   }
-  return ScriptedKeys::PollKey(platform);
+  return ScriptedKeys::PollKey(platform, kind);
 }
 
 std::string SoakKeys::WaitKey(Platform& platform) {

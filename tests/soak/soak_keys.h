@@ -51,7 +51,7 @@ class SoakKeys : public ScriptedKeys {
   void Attach(const Game* game) { game_ = game; }
   const KeyCounts& counts() const { return counts_; }
 
-  std::string PollKey(Platform& platform) override;
+  std::string PollKey(Platform& platform, PollKind kind) override;
   std::string WaitKey(Platform& platform) override;
 
  private:

@@ -163,9 +163,29 @@ function collectErrors(page) {
   return errors;
 }
 
+// A new page of CONTEXT whose script errors gather in page.errors.
+async function pageWithErrors(context) {
+  const page = await context.newPage();
+  page.errors = collectErrors(page);
+  return page;
+}
+
 // ---- Reading a page --------------------------------------------------------------
 
+// The page's message line: its text, and whether it says something is wrong.
+const statusOf = (page) => page.evaluate(() => {
+  const line = document.getElementById('status');
+  return { text: line.textContent, error: line.classList.contains('error') };
+});
+
 const screenOf = (page) => page.evaluate(() => Array.from(window.vordix.screen()));
+// The name entry on the screen, told by its pixels.
+function isNameEntry(screen) {
+  // A cleared screen with the box of the name entry (colour 15) on text row 8.
+  for (let i = 0; i < 56 * 320; ++i) if (screen[i] !== 0) return false;
+  for (let i = 56 * 320; i < 64 * 320; ++i) if (screen[i] === 15) return true;
+  return false;
+}
 const passesOf = (page) => page.evaluate(() => window.vordix.passes());
 const gameStarted = (page, timeout = 20000) =>
   page.waitForFunction(() => window.vordix && window.vordix.passes() > 0, null, { timeout });
@@ -245,7 +265,7 @@ module.exports = {
   testArguments, runTest, step,
   copySite, startServer,
   launchBrowser, launchPersistent,
-  recordNotes, notesHeard, installTestPad, setPadButton, collectErrors,
-  screenOf, passesOf, gameStarted, shooter, waitFor, sameScreen,
+  recordNotes, notesHeard, installTestPad, setPadButton, collectErrors, pageWithErrors,
+  screenOf, isNameEntry, passesOf, gameStarted, statusOf, shooter, waitFor, sameScreen,
   readScreenPng, runNative,
 };

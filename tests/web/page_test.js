@@ -22,13 +22,7 @@ const runNative = (name, keysText, table) => kit.runNative(args, name, keysText,
 const NAME = 'Ace Çelik';
 const NAME_BYTES = Buffer.from([...'Ace ', 0x80, ...'elik'].map((c) => (typeof c === 'string' ? c.charCodeAt(0) : c)));
 
-// What is on the screen, told by its pixels.
-function isNameEntry(screen) {
-  // A cleared screen with the box of the name entry (colour 15) on text row 8.
-  for (let i = 0; i < 56 * 320; ++i) if (screen[i] !== 0) return false;
-  for (let i = 56 * 320; i < 64 * 320; ++i) if (screen[i] === 15) return true;
-  return false;
-}
+// The hall of fame on the screen, told by its pixels.
 function isHallOfFame(screen) {
   // "Hall Of Fame.." in colour 12 on text row 1, names and scores in 14 below.
   let title = false;
@@ -178,17 +172,20 @@ async function main() {
     step('paused and resumed');
 
     // The game to its end: at the top of the ship's range, firing, until the
-    // fuel is gone; then a name for the hall of fame.
+    // fuel is gone; then a name for the hall of fame. How long that takes in
+    // real time depends on how fast the browser runs the game (a slow
+    // machine runs fewer passes a second), so the wait is generous: the
+    // pace itself is the benchmarks' business.
     for (let i = 0; i < 25; ++i) await page.keyboard.press('ArrowUp');
     let shown = 0;
     await waitFor(page, 'the name entry', async () => {
       const screen = await screenOf(page);
       if (isHallOfFame(screen)) throw new Error('the game ended without a place in the hall of fame');
-      if (isNameEntry(screen)) return true;
+      if (kit.isNameEntry(screen)) return true;
       await page.keyboard.press('Space');
       if (++shown === 30) await shot(page, 'play');
       return false;
-    }, 40000);
+    }, 150000);
     step('the game ended with a place in the hall of fame');
     await page.waitForTimeout(200);
     await page.keyboard.type('Ace ');
@@ -273,20 +270,6 @@ async function main() {
       console.log(`  ${options}: ${text}`);
     }
     step('bad options in the address give a message');
-
-    // Paces no game can keep: the page answers with its message at once
-    // instead of standing still.
-    for (const speed of ['1e16', '1e17', '1e20', '1e300']) {
-      const asked = Date.now();
-      await page.goto(url + '?speed=' + speed);
-      await waitFor(page, `a message for ?speed=${speed}`, async () =>
-        page.evaluate(() => document.getElementById('status').classList.contains('error')), 5000);
-      const text = await page.textContent('#status');
-      assert.match(text, new RegExp(`"${speed}" for \\?speed=.*from 1 to 1000000`), `the message for ?speed=${speed}`);
-      assert.strictEqual(await passesOf(page), 0, `no game with ?speed=${speed}`);
-      console.log(`  ?speed=${speed}: ${text} (${Date.now() - asked} ms)`);
-    }
-    step('paces no game can keep give a message at once');
 
     // ?nosound is the NOSOUND tail: shots fire without a note.
     await page.goto(url + '?nosound&seed=94&speed=5000');

@@ -11,6 +11,7 @@
     python3 faults_test.py BUILD_DIR sqlite|postgres POSTGRES_ADDRESS_FILE
 """
 
+import http.client
 import os
 import shutil
 import signal
@@ -79,7 +80,9 @@ def send_all(service, jobs, statuses, lock, halfway=None):
                 status, body, headers = service.request("POST", "/runs", {"token": token["token"], "name": "Ada",
                                                                            "points": points,
                                                                            "recording": recording}, timeout=10)
-            except OSError:
+            except (OSError, http.client.HTTPException):
+                # A service killed while it answers can also cut an answer
+                # short after its headers.
                 status, body, headers = "down", None, {}
             with lock:
                 statuses.append(status)

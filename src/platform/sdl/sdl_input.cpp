@@ -13,12 +13,10 @@ namespace {
 
 const std::string kDirectionKeys[4] = {std::string(keys::kUp), std::string(keys::kDown), std::string(keys::kLeft),
                                        std::string(keys::kRight)};
+enum Direction { kUp, kDown, kLeft, kRight };
 
-// The stick counts as pushed beyond the first, released below the second.
-constexpr int kStickPress = 16000;
-constexpr int kStickRelease = 12000;
-
-bool Due(Uint32 now, Uint32 when) { return static_cast<Sint32>(now - when) >= 0; }
+// A stick's full travel.
+constexpr double kStickTravel = 32767;
 
 }  // namespace
 
@@ -59,9 +57,7 @@ std::string KeysForText(const char* text) {
 }
 
 SdlInput::SdlInput(bool keyboard, const InputSettings& settings)
-    : keyboard_(keyboard),
-      repeatDelayMs_(static_cast<Uint32>(std::clamp(settings.repeatDelayMs, 0, 10000))),
-      repeatIntervalMs_(static_cast<Uint32>(1000 / std::clamp(settings.repeatPerSecond, 1, 1000))) {
+    : keyboard_(keyboard), controls_(settings.repeatDelayMs, settings.repeatPerSecond) {
   for (int k = 0; k < kGameKeys; ++k) {
     for (const std::string& name : settings.bindings[static_cast<std::size_t>(k)]) {
       const SDL_Keycode code = SDL_GetKeyFromName(name.c_str());
@@ -87,7 +83,7 @@ WindowRequest SdlInput::Handle(const SDL_Event& event, KeyBuffer& keys) {
     case SDL_KEYDOWN: return KeyDown(event.key, keys);
     case SDL_KEYUP:
       swallowText_ = false;
-      heldKeys_.erase(event.key.keysym.sym);
+      controls_.KeyboardUp(event.key.keysym.sym);
       return WindowRequest::kNone;
     case SDL_TEXTINPUT:
       if (swallowText_) {
@@ -111,48 +107,22 @@ WindowRequest SdlInput::Handle(const SDL_Event& event, KeyBuffer& keys) {
       if (found != controllers_.end()) {
         SDL_GameControllerClose(found->second);
         controllers_.erase(found);
-        holds_ = {};
+        controls_.PadGone(event.cdevice.which);
       }
       return WindowRequest::kNone;
     }
     case SDL_CONTROLLERBUTTONDOWN:
-    case SDL_CONTROLLERBUTTONUP: {
-      if (!keyboard_) return WindowRequest::kNone;
-      const bool down = event.type == SDL_CONTROLLERBUTTONDOWN;
-      if (Picking() && down) {
-        // A types the chosen letter, B deletes, Start ends the line.
-        std::string key;
-        switch (event.cbutton.button) {
-          case SDL_CONTROLLER_BUTTON_A: key = picker_.Press(PickerButton::kA); break;
-          case SDL_CONTROLLER_BUTTON_B: key = picker_.Press(PickerButton::kB); break;
-          case SDL_CONTROLLER_BUTTON_START: key = picker_.Press(PickerButton::kStart); break;
-          default: break;
-        }
-        if (!key.empty()) {
-          keys.Push(key);
-          return WindowRequest::kNone;
-        }
-      }
-      switch (event.cbutton.button) {
-        case SDL_CONTROLLER_BUTTON_A:
-          if (down) keys.Push(" ");
-          break;
-        case SDL_CONTROLLER_BUTTON_START:
-          if (down) keys.Push(std::string(keys::kEnter));
-          break;
-        case SDL_CONTROLLER_BUTTON_Y:
-          if (down) keys.Push("P");
-          break;
-        case SDL_CONTROLLER_BUTTON_DPAD_UP: Press(kUp, false, down, keys); break;
-        case SDL_CONTROLLER_BUTTON_DPAD_DOWN: Press(kDown, false, down, keys); break;
-        case SDL_CONTROLLER_BUTTON_DPAD_LEFT: Press(kLeft, false, down, keys); break;
-        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: Press(kRight, false, down, keys); break;
-        default: break;
-      }
+    case SDL_CONTROLLERBUTTONUP:
+      if (keyboard_) ControllerButton(event.cbutton, keys);
       return WindowRequest::kNone;
-    }
     case SDL_CONTROLLERAXISMOTION:
-      if (keyboard_) Stick(event.caxis.axis, event.caxis.value, keys);
+      if (keyboard_ &&
+          (event.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX || event.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY)) {
+        KeyBuffer given;
+        controls_.Stick(event.caxis.which, event.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX ? PadAxis::kX : PadAxis::kY,
+                        event.caxis.value / kStickTravel, Controls::Time::clock::now(), given);
+        Give(given, keys);
+      }
       return WindowRequest::kNone;
     default: return WindowRequest::kNone;
   }
@@ -183,10 +153,8 @@ WindowRequest SdlInput::KeyDown(const SDL_KeyboardEvent& event, KeyBuffer& keys)
       // own press (Repeat), so that several held keys all repeat.
       swallowText_ = true;
       if (!first) return WindowRequest::kNone;
-      keys.Push(*bound);
-      if (bindings_.at(key.sym) != GameKey::kPause) {
-        heldKeys_[key.sym] = HeldKey{*bound, SDL_GetTicks() + repeatDelayMs_};
-      }
+      controls_.KeyboardKey(key.sym, *bound, true, bindings_.at(key.sym) != GameKey::kPause,
+                            Controls::Time::clock::now(), keys);
       return WindowRequest::kNone;
     }
   }
@@ -214,7 +182,7 @@ std::optional<std::string> SdlInput::BoundKey(SDL_Keycode key, Uint16 modifiers)
     case GameKey::kDown: return kDirectionKeys[kDown];
     case GameKey::kLeft: return kDirectionKeys[kLeft];
     case GameKey::kRight: return kDirectionKeys[kRight];
-    case GameKey::kFire: return " ";
+    case GameKey::kFire: return std::string(keys::kSpace);
     case GameKey::kPause: return "p";
   }
   return std::nullopt;
@@ -233,69 +201,67 @@ void SdlInput::WindowEvent(Uint8 event) {
     default: return;
   }
   // Keys let go while the window was away are never heard of.
-  if (Away()) ReleaseAll();
-}
-
-void SdlInput::ReleaseAll() {
-  heldKeys_.clear();
-  for (Hold& hold : holds_) hold.pad = hold.stick = false;
+  if (Away()) controls_.LetGoAll();
 }
 
 void SdlInput::SetTyping(bool typing) {
-  if (typing && !typing_) heldKeys_.clear();
+  if (typing && !typing_) controls_.LetGoKeyboard();
   typing_ = typing;
 }
 
-void SdlInput::Give(Direction direction, KeyBuffer& keys) {
-  if (!Picking()) {
-    keys.Push(kDirectionKeys[direction]);
-    return;
+void SdlInput::ControllerButton(const SDL_ControllerButtonEvent& event, KeyBuffer& keys) {
+  const bool down = event.type == SDL_CONTROLLERBUTTONDOWN;
+  if (Picking() && down) {
+    // A types the chosen letter, B deletes, Start ends the line.
+    std::string key;
+    switch (event.button) {
+      case SDL_CONTROLLER_BUTTON_A: key = picker_.Press(PickerButton::kA); break;
+      case SDL_CONTROLLER_BUTTON_B: key = picker_.Press(PickerButton::kB); break;
+      case SDL_CONTROLLER_BUTTON_START: key = picker_.Press(PickerButton::kStart); break;
+      default: break;
+    }
+    if (!key.empty()) {
+      keys.Push(key);
+      return;
+    }
   }
-  constexpr PickerButton kSteps[kDirections] = {PickerButton::kUp, PickerButton::kDown, PickerButton::kLeft,
-                                                PickerButton::kRight};
-  picker_.Press(kSteps[direction]);
+  PadButton button;
+  switch (event.button) {
+    case SDL_CONTROLLER_BUTTON_A: button = PadButton::kSouth; break;
+    case SDL_CONTROLLER_BUTTON_Y: button = PadButton::kNorth; break;
+    case SDL_CONTROLLER_BUTTON_START: button = PadButton::kStart; break;
+    case SDL_CONTROLLER_BUTTON_DPAD_UP: button = PadButton::kUp; break;
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN: button = PadButton::kDown; break;
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT: button = PadButton::kLeft; break;
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: button = PadButton::kRight; break;
+    default: return;
+  }
+  KeyBuffer given;
+  controls_.Pad(event.which, button, down, Controls::Time::clock::now(), given);
+  Give(given, keys);
 }
 
-void SdlInput::Press(Direction direction, bool byStick, bool down, KeyBuffer& keys) {
-  Hold& hold = holds_[direction];
-  const bool wasHeld = hold.pad || hold.stick;
-  (byStick ? hold.stick : hold.pad) = down;
-  if (down && !wasHeld) {
-    Give(direction, keys);
-    hold.nextRepeat = SDL_GetTicks() + repeatDelayMs_;
-  }
+void SdlInput::Repeat(Controls::Time now, KeyBuffer& keys) {
+  KeyBuffer given;
+  controls_.Repeat(now, given);
+  Give(given, keys);
 }
 
-void SdlInput::Stick(int axis, int value, KeyBuffer& keys) {
-  Direction low, high;
-  if (axis == SDL_CONTROLLER_AXIS_LEFTX) {
-    low = kLeft;
-    high = kRight;
-  } else if (axis == SDL_CONTROLLER_AXIS_LEFTY) {
-    low = kUp;
-    high = kDown;
-  } else {
-    return;
-  }
-  // Beyond the press threshold a side is pushed; it stays pushed until the
-  // stick comes back within the release threshold.
-  const bool lowHeld = holds_[low].stick ? value < -kStickRelease : value < -kStickPress;
-  const bool highHeld = holds_[high].stick ? value > kStickRelease : value > kStickPress;
-  if (lowHeld != holds_[low].stick) Press(low, true, lowHeld, keys);
-  if (highHeld != holds_[high].stick) Press(high, true, highHeld, keys);
-}
-
-void SdlInput::Repeat(Uint32 nowMs, KeyBuffer& keys) {
-  for (auto& [code, held] : heldKeys_) {
-    if (!Due(nowMs, held.nextRepeat)) continue;
-    keys.Push(held.key);
-    held.nextRepeat = nowMs + repeatIntervalMs_;
-  }
-  for (int d = 0; d < kDirections; ++d) {
-    Hold& hold = holds_[d];
-    if (!(hold.pad || hold.stick) || !Due(nowMs, hold.nextRepeat)) continue;
-    Give(static_cast<Direction>(d), keys);
-    hold.nextRepeat = nowMs + repeatIntervalMs_;
+void SdlInput::Give(KeyBuffer& given, KeyBuffer& keys) {
+  for (std::string key = given.Pop(); !key.empty(); key = given.Pop()) {
+    if (Picking()) {
+      // A direction pressed or repeated steps the picker.
+      const PickerButton step = key == keys::kUp      ? PickerButton::kUp
+                                : key == keys::kDown  ? PickerButton::kDown
+                                : key == keys::kLeft  ? PickerButton::kLeft
+                                : key == keys::kRight ? PickerButton::kRight
+                                                      : PickerButton::kOther;
+      if (step != PickerButton::kOther) {
+        picker_.Press(step);
+        continue;
+      }
+    }
+    keys.Push(key);
   }
 }
 

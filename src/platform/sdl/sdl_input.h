@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <chrono>
 #include <map>
 #include <optional>
 #include <string>
@@ -10,6 +11,7 @@
 
 #include <SDL.h>
 
+#include "platform/controls.h"
 #include "platform/letter_picker.h"
 #include "platform/window_settings.h"
 
@@ -67,7 +69,7 @@ class SdlInput {
   WindowRequest Handle(const SDL_Event& event, KeyBuffer& keys);
   // Repeats the game's keys held on the keyboard and the directions held on
   // a controller, each on its own, at the settings' delay and rate.
-  void Repeat(Uint32 nowMs, KeyBuffer& keys);
+  void Repeat(Controls::Time now, KeyBuffer& keys);
   // While a line is typed the keyboard gives text, repeated as the desktop
   // repeats it, and the bindings rest.
   void SetTyping(bool typing);
@@ -78,38 +80,24 @@ class SdlInput {
   bool Away() const { return !focused_ || minimised_; }
 
  private:
-  enum Direction { kUp, kDown, kLeft, kRight, kDirections };
-  struct Hold {
-    bool pad = false;    // held on the d-pad
-    bool stick = false;  // held on the left stick
-    Uint32 nextRepeat = 0;
-  };
-  struct HeldKey {
-    std::string key;  // the game's key it gives
-    Uint32 nextRepeat = 0;
-  };
-  void Press(Direction direction, bool byStick, bool down, KeyBuffer& keys);
-  void Stick(int axis, int value, KeyBuffer& keys);
+  void ControllerButton(const SDL_ControllerButtonEvent& event, KeyBuffer& keys);
   WindowRequest KeyDown(const SDL_KeyboardEvent& event, KeyBuffer& keys);
   void WindowEvent(Uint8 event);
   // The game key a bound keyboard key gives, or nothing when it is not bound.
   std::optional<std::string> BoundKey(SDL_Keycode key, Uint16 modifiers) const;
-  void ReleaseAll();
   bool Picking() const { return typing_ && keyboard_ && !controllers_.empty(); }
-  // A direction pressed or repeated: the game's key, or a step of the picker.
-  void Give(Direction direction, KeyBuffer& keys);
+  // The keys the controls gave: while the picker is up, the arrows step it
+  // and the rest go to the game.
+  void Give(KeyBuffer& given, KeyBuffer& keys);
 
   bool keyboard_;
-  Uint32 repeatDelayMs_;
-  Uint32 repeatIntervalMs_;
+  Controls controls_;
   std::map<SDL_Keycode, GameKey> bindings_;
-  std::map<SDL_Keycode, HeldKey> heldKeys_;
   bool typing_ = false;
   bool swallowText_ = false;  // the text of a bound key press is not typed
   bool focused_ = true;
   bool minimised_ = false;
   std::map<SDL_JoystickID, SDL_GameController*> controllers_;
-  std::array<Hold, kDirections> holds_{};
   LetterPicker picker_;
 };
 

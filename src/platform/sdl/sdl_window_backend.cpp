@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
 #include <filesystem>
 #include <thread>
 
@@ -18,15 +17,6 @@
 namespace vordix {
 namespace {
 
-using Seconds = std::chrono::duration<double>;
-
-// The longest sleep between two looks at the window's events.
-constexpr auto kLongestSleep = std::chrono::milliseconds(10);
-// Reading the clock again within this time first sleeps it away: the game
-// polls the clock in a loop when it waits for it to change.
-constexpr auto kClockReadGap = std::chrono::milliseconds(1);
-// The cursor of a line being typed is on, then off, this long each.
-constexpr auto kCursorBlink = std::chrono::milliseconds(266);
 // Sizes the window takes this soon after it opens or changes to or from
 // full screen are the desktop's doing, not the player's.
 constexpr auto kSizeSettles = std::chrono::seconds(1);
@@ -37,32 +27,8 @@ constexpr auto kScreenshotNoteTime = std::chrono::seconds(3);
 // A note that a settings line was ignored, or that a change could not be
 // kept, stays longer: the title may still be coming up.
 constexpr auto kSettingsNoteTime = std::chrono::milliseconds(6000);
-// F9 and F10 change the volume by this much.
-constexpr int kVolumeStep = 10;
 // While held, the window wakes this often to look at its events.
 constexpr int kHeldWakeMs = 100;
-// A line typed by a key script shows one key at a time, as if typed.
-constexpr auto kScriptedTypingGap = std::chrono::milliseconds(120);
-
-// Waits are capped at a year, far beyond any the game asks for, so that no
-// setting can overflow the clock.
-std::chrono::steady_clock::duration ToDuration(double seconds) {
-  const double capped = std::isfinite(seconds) ? std::clamp(seconds, 0.0, 365.0 * 24 * 3600) : 0.0;
-  return std::chrono::duration_cast<std::chrono::steady_clock::duration>(Seconds(capped));
-}
-
-// The local time of day, in the 18.2 Hz steps of the PC's clock, to the
-// hundredth of a second.
-float LocalSecondsSinceMidnight() {
-  const auto now = std::chrono::system_clock::now();
-  const std::time_t whole = std::chrono::system_clock::to_time_t(now);
-  std::tm local{};
-  localtime_r(&whole, &local);
-  const double fraction = Seconds(now - std::chrono::system_clock::from_time_t(whole)).count();
-  const double seconds = local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec + std::clamp(fraction, 0.0, 0.999);
-  const double ticks = std::floor(seconds * 18.2);
-  return static_cast<float>(std::round(ticks / 18.2 * 100.0) / 100.0);
-}
 
 // A folder as a note shows it: the home folder as "~".
 std::string ShortFolder(const std::filesystem::path& folder) {
@@ -79,10 +45,7 @@ SdlLibrary::SdlLibrary() { SDL_Init(0); }
 SdlLibrary::~SdlLibrary() { SDL_Quit(); }
 
 SdlWindowBackend::SdlWindowBackend(const WindowSettings& settings, std::string& error)
-    : keyboard_(settings.keyboard),
-      stepSeconds_(settings.stepNanoseconds * 1e-9),
-      pace_(ToDuration(1.0 / settings.passesPerSecond), ToDuration(1.0 / kKeyPollsPerSecond), ToDuration(1.0 / 60),
-            Clock::now()) {
+    : RealTimeBackend(settings, Clock::now()) {
   screenshotFolder_ = settings.screenshotFolder;
   choices_ = WindowChoices{settings.fullscreen, settings.scale, settings.volume, settings.mute};
   choicesChanged_ = settings.choicesChanged;
@@ -93,27 +56,28 @@ SdlWindowBackend::SdlWindowBackend(const WindowSettings& settings, std::string& 
   input.repeatDelayMs = settings.keyRepeatDelay;
   input.repeatPerSecond = settings.keyRepeatRate;
   input.bindings = settings.keyBindings;
-  input_ = std::make_unique<SdlInput>(keyboard_, input);
+  input_ = std::make_unique<SdlInput>(keyboard(), input);
   sizeSettles_ = Clock::now() + kSizeSettles;
-  pace_.SetFramePeriod(ToDuration(video_->FramePeriod()));
+  SetFramePeriod(ClockDuration(video_->FramePeriod()));
   trace_.Period(video_->FramePeriod());
-  pace_.Resume(Clock::now());
-  lastClockRead_ = Clock::now();
+  // Opening the window took time the game does not make up.
+  ResumePasses();
   if (!settings.startNote.empty()) {
     ShowNote(settings.startNote, kSettingsNoteTime);
-  } else if (keyboard_) {
+  } else if (keyboard()) {
     ShowNote("F1: controls", kControlsHintTime);
   }
 }
 
-bool SdlWindowBackend::Pump(Platform& platform) {
+bool SdlWindowBackend::Pump() {
   SDL_Event event;
-  while (SDL_PollEvent(&event) != 0) Handle(platform, event);
-  input_->Repeat(SDL_GetTicks(), platform.keyBuffer);
-  return !platform.keyBuffer.Empty();
+  while (SDL_PollEvent(&event) != 0) Handle(event);
+  input_->Repeat(Clock::now(), platform().keyBuffer);
+  return !platform().keyBuffer.Empty();
 }
 
-void SdlWindowBackend::Handle(Platform& platform, const SDL_Event& event) {
+void SdlWindowBackend::Handle(const SDL_Event& event) {
+  Platform& platform = this->platform();
   const WindowRequest request = input_->Handle(event, platform.keyBuffer);
   switch (request) {
     case WindowRequest::kClose: EndProgram(0);
@@ -130,7 +94,7 @@ void SdlWindowBackend::Handle(Platform& platform, const SDL_Event& event) {
     case WindowRequest::kControls: controlsAsked_ = true; break;
     case WindowRequest::kRedraw:
       video_->Redraw();
-      pace_.SetFramePeriod(ToDuration(video_->FramePeriod()));
+      SetFramePeriod(ClockDuration(video_->FramePeriod()));
       break;
     case WindowRequest::kVolumeDown:
     case WindowRequest::kVolumeUp:
@@ -195,22 +159,24 @@ void SdlWindowBackend::RefreshOverlay() {
 }
 
 void SdlWindowBackend::Waiting(Platform& platform, std::string_view note) {
+  Use(platform);
   if (note.empty()) {
     noteShown_ = false;
     RefreshOverlay();
   } else {
     ShowNote(std::string(note));
   }
-  Pump(platform);
-  Present(platform);
+  Pump();
+  Present();
   ResumePasses();
 }
 
-SdlWindowBackend::Clock::duration SdlWindowBackend::HoldWhileAway(Platform& platform) {
+SdlWindowBackend::Duration SdlWindowBackend::HoldWhileAway() {
+  Platform& platform = this->platform();
   if (controlsAsked_) {
     const Clock::time_point start = Clock::now();
     ShowControls(platform);
-    return Clock::now() - start + HoldWhileAway(platform);
+    return Clock::now() - start + HoldWhileAway();
   }
   if (!input_->Away()) return {};
   const Clock::time_point start = Clock::now();
@@ -222,7 +188,7 @@ SdlWindowBackend::Clock::duration SdlWindowBackend::HoldWhileAway(Platform& plat
   while (input_->Away()) {
     video_->Present(platform);
     SDL_Event event;
-    if (SDL_WaitEventTimeout(&event, kHeldWakeMs) != 0) Handle(platform, event);
+    if (SDL_WaitEventTimeout(&event, kHeldWakeMs) != 0) Handle(event);
   }
   noteShown_ = false;
   RefreshOverlay();
@@ -257,41 +223,29 @@ void SdlWindowBackend::ShowControls(Platform& platform) {
       case SDL_CONTROLLERBUTTONDOWN:
       case SDL_CONTROLLERBUTTONUP:
       case SDL_CONTROLLERAXISMOTION: break;
-      default: Handle(platform, event);
+      default: Handle(event);
     }
   }
   RefreshOverlay();
 }
 
-class SdlWindowBackend::Hooks : public PaceHooks {
- public:
-  Hooks(SdlWindowBackend& window, Platform& platform) : window_(window), platform_(platform) {}
-  Time Now() override { return Clock::now(); }
-  bool SleepUntil(Time time) override {
-    // Woken by the window's events, so that a key is seen the moment it is
-    // pressed. (With a controller plugged in SDL would look for events
-    // every millisecond instead; the plain sleep is kinder then.)
-    const auto whole = std::chrono::duration_cast<std::chrono::milliseconds>(time - Clock::now()).count();
-    if (whole >= 1 && SDL_NumJoysticks() == 0) {
-      SDL_Event event;
-      if (SDL_WaitEventTimeout(&event, static_cast<int>(std::min<long long>(whole, 1000))) == 1) {
-        window_.Handle(platform_, event);
-        return window_.Pump(platform_);
-      }
+bool SdlWindowBackend::SleepUntil(Time time) {
+  // Woken by the window's events, so that a key is seen the moment it is
+  // pressed. (With a controller plugged in SDL would look for events every
+  // millisecond instead; the plain sleep is kinder then.)
+  const auto whole = std::chrono::duration_cast<std::chrono::milliseconds>(time - Clock::now()).count();
+  if (whole >= 1 && SDL_NumJoysticks() == 0) {
+    SDL_Event event;
+    if (SDL_WaitEventTimeout(&event, static_cast<int>(std::min<long long>(whole, 1000))) == 1) {
+      Handle(event);
+      return Pump();
     }
-    std::this_thread::sleep_until(time);
-    return false;
   }
-  bool Pump() override { return window_.Pump(platform_); }
-  Clock::duration HoldWhileAway() override { return window_.HoldWhileAway(platform_); }
-  void Present() override { window_.Present(platform_); }
+  std::this_thread::sleep_until(time);
+  return false;
+}
 
- private:
-  SdlWindowBackend& window_;
-  Platform& platform_;
-};
-
-void SdlWindowBackend::Present(Platform& platform) {
+void SdlWindowBackend::Present() {
   // Never more often than the display refreshes; with vsync the frame goes
   // out in step with it.
   const LetterPicker* picker = input_->Picker();
@@ -300,68 +254,16 @@ void SdlWindowBackend::Present(Platform& platform) {
     noteShown_ = false;
     RefreshOverlay();
   }
+  Platform& platform = this->platform();
   const bool presented = video_->Present(platform);
   speaker_->CloseWhenQuiet();
   if (trace_.On()) trace_.Frame(presented, platform.screen.data(), static_cast<int>(platform.screen.size()));
 }
 
-void SdlWindowBackend::WaitUntil(Platform& platform, Clock::time_point deadline) {
-  Hooks hooks(*this, platform);
-  pace_.WaitUntil(hooks, deadline);
-}
-
-void SdlWindowBackend::ResumePasses() { pace_.Resume(Clock::now()); }
-
-std::string SdlWindowBackend::PollKey(Platform& platform) { return Poll(platform, platform.pollKind()); }
-
-std::string SdlWindowBackend::Poll(Platform& platform, PollKind kind) {
-  Hooks hooks(*this, platform);
-  pace_.Poll(hooks, kind);
-  std::string key = platform.keyBuffer.Pop();
-  if (!key.empty() && keyboard_) {
-    pace_.KeyRead();
-    trace_.Key();
-  }
-  return key;
-}
-
-std::string SdlWindowBackend::WaitKey(Platform& platform) {
-  if (!keyboard_) WaitUntil(platform, Clock::now() + kScriptedTypingGap);
-  input_->SetTyping(true);
-  const Clock::time_point start = Clock::now();
-  while (platform.keyBuffer.Empty()) {
-    platform.ShowLineCursor((Clock::now() - start) / kCursorBlink % 2 == 0);
-    WaitUntil(platform, Clock::now() + kLongestSleep);
-  }
-  input_->SetTyping(false);
-  std::string key = platform.keyBuffer.Pop();
-  ResumePasses();
-  return key;
-}
-
-void SdlWindowBackend::BusyWait(Platform& platform, long steps) {
-  const long long start = trace_.On() ? FrameTrace::Now() : 0;
-  WaitUntil(platform, Clock::now() + ToDuration(static_cast<double>(std::max(0L, steps)) * stepSeconds_));
-  trace_.Held(start);
-  ResumePasses();
-}
-
-void SdlWindowBackend::PlayNote(Platform& platform, const Note& note) {
-  const Clock::time_point start = Clock::now();
-  const long long traced = trace_.On() ? FrameTrace::Now() : 0;
+void SdlWindowBackend::Sound(const Note& note) {
   std::string warning;
   speaker_->Sound(note, warning);
   if (!warning.empty()) std::fprintf(stderr, "vordix: %s\n", warning.c_str());
-  WaitUntil(platform, start + ToDuration(TicksToSeconds(note.toneTicks) + TicksToSeconds(note.silenceTicks)));
-  trace_.Held(traced);
-  ResumePasses();
-}
-
-float SdlWindowBackend::SecondsSinceMidnight(Platform& platform) {
-  const Clock::time_point now = Clock::now();
-  if (now - lastClockRead_ < kClockReadGap) WaitUntil(platform, now + kClockReadGap);
-  lastClockRead_ = Clock::now();
-  return LocalSecondsSinceMidnight();
 }
 
 void SdlWindowBackend::Screenshot(const Platform& platform, bool asSeen) {

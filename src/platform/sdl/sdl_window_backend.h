@@ -1,7 +1,8 @@
 // The game in a window: keys from the keyboard and controllers (or, while a
-// key script plays, only those the script puts in the key buffer), the screen shown at the display's rate, the speaker
-// on the sound device, and the game's passes and waits turned into real time. It never spins: every wait sleeps, waking
-// to keep the window alive.
+// key script plays, only those the script puts in the key buffer), the screen
+// shown at the display's rate, the speaker on the sound device. The game's
+// passes and waits are turned into real time by RealTimeBackend; it never
+// spins: every wait sleeps, waking to keep the window alive.
 #pragma once
 
 #include <chrono>
@@ -10,12 +11,11 @@
 #include <memory>
 #include <string>
 
-#include "platform/backend.h"
+#include "platform/real_time_backend.h"
 #include "platform/sdl/frame_trace.h"
 #include "platform/sdl/sdl_input.h"
 #include "platform/sdl/sdl_speaker.h"
 #include "platform/sdl/sdl_video.h"
-#include "platform/sdl/window_pace.h"
 #include "platform/window_settings.h"
 
 namespace vordix {
@@ -28,39 +28,35 @@ struct SdlLibrary {
   SdlLibrary& operator=(const SdlLibrary&) = delete;
 };
 
-class SdlWindowBackend : public Backend {
+// The window's side of the game in real time (RealTimeBackend): SDL's
+// events in, sleeps, frames and notes out.
+class SdlWindowBackend : public RealTimeBackend {
  public:
   // On failure (no display) `error` is set.
   SdlWindowBackend(const WindowSettings& settings, std::string& error);
 
-  std::string PollKey(Platform& platform) override;
-  std::string WaitKey(Platform& platform) override;
-  void BusyWait(Platform& platform, long steps) override;
-  void PlayNote(Platform& platform, const Note& note) override;
-  float SecondsSinceMidnight(Platform& platform) override;
   // The note stays over the picture while the game waits; the window keeps
   // answering meanwhile.
   void Waiting(Platform& platform, std::string_view note) override;
 
  private:
-  using Clock = std::chrono::steady_clock;
-  class Hooks;
-  // Handles the waiting events: keys into the buffer, window requests. True
-  // when a key waits for the game.
-  bool Pump(Platform& platform);
-  void Handle(Platform& platform, const SDL_Event& event);
+  // PaceHooks: the window's events (keys into the buffer, window requests;
+  // true when a key waits for the game), its frames, its sleeps.
+  bool Pump() override;
+  void Present() override;
+  bool SleepUntil(Time time) override;
   // While the window is away the game's clock stands still: no poll runs
   // and nothing is recorded until the player comes back. Returns the time
   // the game was held, or zero when the window is not away.
-  Clock::duration HoldWhileAway(Platform& platform);
-  // Shows the screen if it changed.
-  void Present(Platform& platform);
-  // Sleeps until `deadline`, pumping events and presenting frames meanwhile.
-  void WaitUntil(Platform& platform, Clock::time_point deadline);
-  // Waits for the next poll of the given kind to fall due; reads the key.
-  std::string Poll(Platform& platform, PollKind kind);
-  // The time the game lost in a wait is not made up by hurrying passes.
-  void ResumePasses();
+  Duration HoldWhileAway() override;
+  // RealTimeBackend
+  void Sound(const Note& note) override;
+  void Typing(bool on) override { input_->SetTyping(on); }
+  void KeyRead() override { trace_.Key(); }
+  void HoldBegins() override { heldSince_ = trace_.On() ? FrameTrace::Now() : 0; }
+  void HoldEnds() override { trace_.Held(heldSince_); }
+
+  void Handle(const SDL_Event& event);
   // F12: the screen at its 320x200; Shift+F12 (`asSeen`): at the size the
   // picture is shown. A note says where it went.
   void Screenshot(const Platform& platform, bool asSeen);
@@ -78,11 +74,8 @@ class SdlWindowBackend : public Backend {
   std::unique_ptr<SdlVideo> video_;
   std::unique_ptr<SdlSpeaker> speaker_;
   std::unique_ptr<SdlInput> input_;
-  bool keyboard_;
   FrameTrace trace_;
-  double stepSeconds_;
-  WindowPace pace_;
-  Clock::time_point lastClockRead_;
+  long long heldSince_ = 0;
   std::filesystem::path screenshotFolder_;
   WindowChoices choices_;
   std::function<std::string(const WindowChoices&)> choicesChanged_;

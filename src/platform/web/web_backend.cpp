@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
-#include <ctime>
 
 #include "platform/keys.h"
 #include "platform/platform.h"
@@ -16,166 +15,176 @@
 namespace vordix {
 namespace {
 
-// The longest sleep between two looks at the page's events (keys wait in
-// the page meanwhile, so this only bounds how late they are read).
-constexpr double kLongestSleepMs = 16;
-// Events are looked at no more often than this while the game runs.
-constexpr double kPumpGapMs = 3;
-// The pass clock wakes the game no more often than this (about a frame);
-// the passes due meanwhile run one after the other.
-constexpr double kPassWakeGapMs = 16;
-// When the game falls this far behind its pass clock (a slow frame), it
-// carries on from now rather than rushing through the missed passes.
-constexpr double kMostLagMs = 50;
-// Reading the clock again within this time first sleeps it away: the game
-// polls the clock in a loop when it waits for it to change.
-constexpr double kClockReadGapMs = 1;
-// A line typed by a key script shows one key at a time, as if typed.
-constexpr double kScriptedTypingGapMs = 120;
-// Frames go to the canvas at most this often; the browser shows them at its
-// own refresh. A frame due within the slack goes out with the wake at hand,
-// so that the game wakes about once a frame rather than twice.
-constexpr double kFramePeriodMs = 1000.0 / 60.0;
-constexpr double kFrameSlackMs = 4;
 // While the tab is hidden the game sleeps in steps of this length.
-constexpr double kHiddenSleepMs = 100;
-// Waits are capped at a year, far beyond any the game asks for.
-constexpr double kLongestWaitMs = 365.0 * 24 * 3600 * 1000;
+constexpr unsigned kHiddenSleepMs = 100;
 
-double Capped(double ms) { return std::isfinite(ms) ? std::clamp(ms, 0.0, kLongestWaitMs) : 0.0; }
-
-// The local time of day, in the 18.2 Hz steps of the PC's clock, to the
-// hundredth of a second.
-float LocalSecondsSinceMidnight() {
-  const auto now = std::chrono::system_clock::now();
-  const std::time_t whole = std::chrono::system_clock::to_time_t(now);
-  std::tm local{};
-  localtime_r(&whole, &local);
-  const double fraction = std::chrono::duration<double>(now - std::chrono::system_clock::from_time_t(whole)).count();
-  const double seconds = local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec + std::clamp(fraction, 0.0, 0.999);
-  const double ticks = std::floor(seconds * 18.2);
-  return static_cast<float>(std::round(ticks / 18.2 * 100.0) / 100.0);
+// The keys of the keyboard that repeat from their own press while the game
+// plays, as the window's default bindings have them: the arrows and Space.
+bool IsHeldGameKey(const std::string& key) {
+  return key == keys::kUp || key == keys::kDown || key == keys::kLeft || key == keys::kRight || key == keys::kSpace;
 }
+
+// The pad buttons the game uses, by their place in the standard layout.
+struct PadButtonAt {
+  int index;
+  PadButton button;
+};
+constexpr PadButtonAt kPadButtons[] = {
+    {kPadA, PadButton::kSouth},     {kPadY, PadButton::kNorth},   {kPadStart, PadButton::kStart},
+    {kPadUp, PadButton::kUp},       {kPadDown, PadButton::kDown}, {kPadLeft, PadButton::kLeft},
+    {kPadRight, PadButton::kRight},
+};
 
 }  // namespace
 
 WebBackend::WebBackend(const WindowSettings& settings)
-    : keyboard_(settings.keyboard),
-      passPeriod_(Capped(1000.0 / settings.passesPerSecond)),
-      keyPollPeriod_(1000.0 / kKeyPollsPerSecond),
-      stepMilliseconds_(settings.stepNanoseconds * 1e-6),
-      volume_(std::clamp(settings.volume, 0, 100)) {
-  nextPass_ = nextFrame_ = lastClockRead_ = lastPump_ = lastPassWake_ = Now();
+    : RealTimeBackend(settings, Clock::now()),
+      volume_(std::clamp(settings.volume, 0, 100)),
+      realAtRateChange_(Clock::now()),
+      clockAtRateChange_(realAtRateChange_),
+      controls_(settings.keyRepeatDelay, settings.keyRepeatRate) {
+  vordix_web_sound(volume_, kVolumeStep);
 }
-
-double WebBackend::Now() const { return emscripten_get_now() - hiddenMs_; }
 
 WebBackend::~WebBackend() {
-  if (platform_ != nullptr) Present(*platform_);
+  if (attached_) Present();
 }
 
-void WebBackend::Attach(Platform& platform) {
+RealTimeBackend::Time WebBackend::Now() {
+  const Time real = Clock::now();
+  const auto scaled = [this, real] { return std::chrono::duration_cast<Duration>((real - realAtRateChange_) * rate_); };
+  const double rate = vordix_web_rate();
+  if (rate != rate_) {
+    clockAtRateChange_ += scaled();
+    realAtRateChange_ = real;
+    rate_ = rate;
+  }
+  return clockAtRateChange_ + scaled();
+}
+
+void WebBackend::Attach() {
   if (attached_) return;
   attached_ = true;
-  platform_ = &platform;
-  vordix_web_attach(platform.screen.data(), platform.palette.data(), &polls_);
+  vordix_web_attach(platform().screen.data(), platform().palette.data(), &passes());
 }
 
-void WebBackend::Pump(Platform& platform) {
-  Attach(platform);
+bool WebBackend::Pump() {
+  Attach();
   vordix_web_pump();
-  const auto room = [&platform] { return platform.keyBuffer.Size() < KeyBuffer::kCapacity ? 1 : 0; };
-  for (int number = vordix_web_take_key(room()); number != -1; number = vordix_web_take_key(room())) {
-    const std::string key = KeyOfQueuedNumber(number);
-    if (key.empty()) continue;
-    if (keyboard_) {
-      platform.keyBuffer.Push(key);
-    } else if (key == keys::kEsc) {
-      // A key script takes no keys from the player, but Esc still ends it.
-      EndProgram(0);
+  const Time now = Now();
+  // Text typed in the page's name field waits in the page while the key
+  // buffer is full, rather than being dropped.
+  const auto room = [this] { return platform().keyBuffer.Size() < KeyBuffer::kCapacity ? 1 : 0; };
+  for (int event = vordix_web_take_input(room()); event != -1; event = vordix_web_take_input(room())) {
+    TakeInput(event, now);
+  }
+  if (keyboard()) {
+    ShowPicker(typing_ && PadThere());
+    ReadPads(now);
+    KeyBuffer given;
+    controls_.Repeat(now, given);
+    Give(given);
+    ShowPicker(typing_ && PadThere());
+  }
+  return !platform().keyBuffer.Empty();
+}
+
+void WebBackend::TakeInput(int event, Time now) {
+  KeyBuffer& keys = platform().keyBuffer;
+  const bool up = (event & kKeyUp) != 0;
+  if ((event & kTouchButton) != 0) {
+    const int button = event & 0xFF;
+    if (keyboard() && button <= static_cast<int>(TouchButton::kEnter)) {
+      controls_.Touch(static_cast<TouchButton>(button), !up, now, keys);
     }
+    return;
+  }
+  const std::string key = KeyOfQueuedNumber(event);
+  if (key.empty()) return;
+  if (!keyboard()) {
+    // A key script takes no keys from the player, but Esc still ends it.
+    if (!up && key == keys::kEsc) EndProgram(0);
+    return;
+  }
+  const int number = event & ~(kKeyUp | kKeyRepeat);
+  if (up) {
+    controls_.KeyboardUp(number);
+  } else if (!typing_ && IsHeldGameKey(key)) {
+    // The browser's repeats are passed over: a held key repeats from its
+    // own press, so that several held keys all repeat.
+    if ((event & kKeyRepeat) == 0) controls_.KeyboardKey(number, key, true, true, now, keys);
+  } else {
+    keys.Push(key);
   }
 }
 
-void WebBackend::Present(Platform& platform) {
-  int first = 0;
-  int end = 0;
-  if (picture_.Update(platform.screen, platform.palette, first, end)) vordix_web_present(picture_.bytes(), first, end);
-}
-
-void WebBackend::WaitUntil(Platform& platform, double deadline) {
-  for (;;) {
-    double now = Now();
-    if (now - lastPump_ >= kPumpGapMs) {
-      Pump(platform);
-      lastPump_ = now;
-    }
-    if (now >= nextFrame_ - kFrameSlackMs) {
-      Present(platform);
-      nextFrame_ = now + kFramePeriodMs;
-    }
-    if (now >= deadline) return;
-    if (vordix_web_hidden() != 0) {
-      // A hidden tab stops the game's clock: nothing is made up on return.
-      const double start = emscripten_get_now();
-      while (vordix_web_hidden() != 0) emscripten_sleep(static_cast<unsigned>(kHiddenSleepMs));
-      hiddenMs_ += emscripten_get_now() - start;
+void WebBackend::ReadPads(Time now) {
+  const int slots = std::max(0, vordix_web_pad_slots());
+  if (padButtons_.size() < static_cast<std::size_t>(slots)) padButtons_.resize(slots, -1);
+  for (int slot = 0; slot < static_cast<int>(padButtons_.size()); ++slot) {
+    const int buttons = slot < slots ? vordix_web_pad_buttons(slot) : -1;
+    int& before = padButtons_[slot];
+    if (buttons == -1) {
+      if (before != -1) controls_.PadGone(slot);
+      before = -1;
       continue;
     }
-    const double until = std::min({deadline, nextFrame_, now + kLongestSleepMs});
-    emscripten_sleep(static_cast<unsigned>(std::max(0.0, std::ceil(until - now))));
+    const int was = before == -1 ? 0 : before;
+    const auto pressed = [&](int index) { return ((buttons >> index) & 1) != 0 && ((was >> index) & 1) == 0; };
+    KeyBuffer given;
+    for (const PadButtonAt& at : kPadButtons) {
+      const bool down = ((buttons >> at.index) & 1) != 0;
+      if (down == (((was >> at.index) & 1) != 0)) continue;
+      if (down && picking_) {
+        // A types the chosen letter, Start ends the line.
+        const PickerButton pick = at.index == kPadA       ? PickerButton::kA
+                                  : at.index == kPadStart ? PickerButton::kStart
+                                                          : PickerButton::kOther;
+        if (pick != PickerButton::kOther) {
+          const std::string key = picker_.Press(pick);
+          if (!key.empty()) {
+            platform().keyBuffer.Push(key);
+            continue;
+          }
+        }
+      }
+      controls_.Pad(slot, at.button, down, now, given);
+    }
+    // B deletes the last letter.
+    if (picking_ && pressed(kPadB)) {
+      const std::string key = picker_.Press(PickerButton::kB);
+      if (!key.empty()) platform().keyBuffer.Push(key);
+    }
+    before = buttons;
+    controls_.Stick(slot, PadAxis::kX, vordix_web_pad_axis(slot, 0), now, given);
+    controls_.Stick(slot, PadAxis::kY, vordix_web_pad_axis(slot, 1), now, given);
+    Give(given);
   }
 }
 
-void WebBackend::ResumePasses() { nextPass_ = std::max(nextPass_, Now()); }
-
-std::string WebBackend::PollKey(Platform& platform) {
-  const double now = Now();
-  if (nextPass_ + kMostLagMs < now) nextPass_ = now;
-  if (nextPass_ > now) {
-    // Passes that fall due close together run together: the game sleeps at
-    // most once every few milliseconds, well within a frame.
-    WaitUntil(platform, std::max(nextPass_, lastPassWake_ + kPassWakeGapMs));
-    lastPassWake_ = Now();
-  } else {
-    WaitUntil(platform, now);
+bool WebBackend::PadThere() const {
+  for (int slot = 0; slot < vordix_web_pad_slots(); ++slot) {
+    if (vordix_web_pad_buttons(slot) != -1) return true;
   }
-  // The pause's polls of the keyboard come faster than passes, and only
-  // passes of the main loop are counted for the page.
-  if (platform.pollKind() == PollKind::kKeyPoll) {
-    nextPass_ += keyPollPeriod_;
-  } else {
-    nextPass_ += passPeriod_;
-    polls_ += 1;
-  }
-  return platform.keyBuffer.Pop();
+  return false;
 }
 
-std::string WebBackend::WaitKey(Platform& platform) {
-  if (!keyboard_) WaitUntil(platform, Now() + kScriptedTypingGapMs);
-  if (keyboard_) vordix_web_line(1);
-  while (platform.keyBuffer.Empty()) {
-    if (keyboard_) Pick(platform);
-    WaitUntil(platform, Now() + kLongestSleepMs);
+void WebBackend::Give(KeyBuffer& given) {
+  for (std::string key = given.Pop(); !key.empty(); key = given.Pop()) {
+    if (picking_) {
+      // A direction pressed or repeated steps the picker.
+      const PickerButton step = key == keys::kUp      ? PickerButton::kUp
+                                : key == keys::kDown  ? PickerButton::kDown
+                                : key == keys::kLeft  ? PickerButton::kLeft
+                                : key == keys::kRight ? PickerButton::kRight
+                                                      : PickerButton::kOther;
+      if (step != PickerButton::kOther) {
+        picker_.Press(step);
+        continue;
+      }
+    }
+    platform().keyBuffer.Push(key);
   }
-  std::string key = platform.keyBuffer.Pop();
-  if (keyboard_ && key == keys::kEnter) {
-    vordix_web_line(0);
-    ShowPicker(false);
-  }
-  ResumePasses();
-  return key;
-}
-
-void WebBackend::Pick(Platform& platform) {
-  ShowPicker(vordix_web_pad_seen() != 0);
-  if (!picking_) return;
-  for (int pick = vordix_web_take_pick(); pick != -1; pick = vordix_web_take_pick()) {
-    if (pick > static_cast<int>(PickerButton::kStart)) continue;
-    const std::string key = picker_.Press(static_cast<PickerButton>(pick));
-    if (!key.empty()) platform.keyBuffer.Push(key);
-  }
-  ShowPicker(true);
 }
 
 void WebBackend::ShowPicker(bool on) {
@@ -192,24 +201,48 @@ void WebBackend::ShowPicker(bool on) {
   vordix_web_overlay(overlay_.data());
 }
 
-void WebBackend::BusyWait(Platform& platform, long steps) {
-  WaitUntil(platform, Now() + Capped(static_cast<double>(std::max(0L, steps)) * stepMilliseconds_));
-  ResumePasses();
+void WebBackend::Present() {
+  Attach();
+  int first = 0;
+  int end = 0;
+  if (picture_.Update(platform().screen, platform().palette, first, end)) {
+    vordix_web_present(picture_.bytes(), first, end);
+  }
 }
 
-void WebBackend::PlayNote(Platform& platform, const Note& note) {
-  const double start = Now();
-  const double toneMs = TicksToMilliseconds(note.toneTicks);
-  if (note.frequency > 0) vordix_web_note(note.frequency, toneMs, volume_);
-  WaitUntil(platform, start + Capped(toneMs + TicksToMilliseconds(note.silenceTicks)));
-  ResumePasses();
+bool WebBackend::SleepUntil(Time time) {
+  // The game's clock runs rate_ times as fast as the page's.
+  const double ms = std::chrono::duration<double, std::milli>(time - Now()).count() / rate_;
+  emscripten_sleep(static_cast<unsigned>(std::clamp(std::ceil(ms), 0.0, 1000.0)));
+  return false;
 }
 
-float WebBackend::SecondsSinceMidnight(Platform& platform) {
-  const double now = Now();
-  if (now - lastClockRead_ < kClockReadGapMs) WaitUntil(platform, now + kClockReadGapMs);
-  lastClockRead_ = Now();
-  return LocalSecondsSinceMidnight();
+RealTimeBackend::Duration WebBackend::HoldWhileAway() {
+  if (vordix_web_hidden() == 0) return {};
+  const Time start = Now();
+  // Keys let go while the tab was hidden are never heard of.
+  controls_.LetGoAll();
+  while (vordix_web_hidden() != 0) emscripten_sleep(kHiddenSleepMs);
+  return Now() - start;
+}
+
+void WebBackend::Sound(const Note& note) {
+  if (note.frequency > 0) vordix_web_note(note.frequency, TicksToMilliseconds(note.toneTicks));
+}
+
+void WebBackend::Typing(bool on) {
+  if (on && !typing_) controls_.LetGoKeyboard();
+  typing_ = on;
+  if (!on) ShowPicker(false);
+  // The page offers its name field while a line is read.
+  if (keyboard()) vordix_web_line(on ? 1 : 0);
+}
+
+FileLock WebBackend::LockFile(const std::filesystem::path& file, const FileLock::WaitReport& waiting) {
+  const bool kept = vordix_web_lock_file(file.c_str()) != 0;
+  ResumePasses();  // the wait for the lock is no time of the game's
+  if (!kept) return FileLock(file, waiting);
+  return FileLock([] { vordix_web_unlock_file(); });
 }
 
 }  // namespace vordix

@@ -1,65 +1,72 @@
 // The game in a browser tab: the screen on a canvas, keys from the keyboard,
-// game pads and touch buttons (or, while a key script plays, only those
-// the script puts in the key buffer), the speaker as a
-// square wave through the page's audio, and the game's passes and waits
-// turned into real time. Every wait hands the tab back to the browser
-// (the game's blocking loop is suspended and resumed); nothing spins.
+// game pads and touch buttons (or, while a key script plays, only those the
+// script puts in the key buffer), the speaker as a square wave through the
+// page's audio. The game's passes and waits are turned into real time by
+// RealTimeBackend; this adapter gives it the page: every wait is a plain
+// sleep that hands the tab back to the browser (the game's blocking loop is
+// suspended and resumed), nothing spins.
 #pragma once
 
 #include <string>
+#include <vector>
 
-#include "platform/backend.h"
+#include "platform/controls.h"
 #include "platform/letter_picker.h"
 #include "platform/overlay.h"
+#include "platform/real_time_backend.h"
 #include "platform/rgba_picture.h"
 #include "platform/window_settings.h"
 
 namespace vordix {
 
-class WebBackend : public Backend {
+class WebBackend : public RealTimeBackend {
  public:
   explicit WebBackend(const WindowSettings& settings);
   // Shows the last screen.
   ~WebBackend() override;
 
-  std::string PollKey(Platform& platform) override;
-  std::string WaitKey(Platform& platform) override;
-  void BusyWait(Platform& platform, long steps) override;
-  void PlayNote(Platform& platform, const Note& note) override;
-  float SecondsSinceMidnight(Platform& platform) override;
+  // The high-score table is kept in the browser's storage, shared by the
+  // site's tabs: its lock is the browser's, and the file is read afresh
+  // from the storage under it.
+  FileLock LockFile(const std::filesystem::path& file, const FileLock::WaitReport& waiting) override;
 
  private:
-  // The game's own clock in milliseconds: real time less the time the tab
-  // spent hidden.
-  double Now() const;
-  // Shows the page the game's screen and takes the keys waiting for it.
-  void Attach(Platform& platform);
-  void Pump(Platform& platform);
-  // Draws what changed on the screen since the last frame.
-  void Present(Platform& platform);
-  // Sleeps until `deadline` (game clock), pumping and presenting meanwhile.
-  void WaitUntil(Platform& platform, double deadline);
-  void ResumePasses();
+  // PaceHooks. The game's clock: real time, run faster while the page asks
+  // for it (a watched run at 2x or 4x).
+  Time Now() override;
+  // The page's input waits in its queue until Pump takes it: the
+  // keys and touch buttons the page reported, and the pads as they are now.
+  bool Pump() override;
+  void Present() override;
+  // Sleeps until `time` (the pass clock never asks for more than a frame).
+  bool SleepUntil(Time time) override;
+  // A hidden tab holds the game, and its clock: nothing is made up on
+  // return.
+  Duration HoldWhileAway() override;
+  // RealTimeBackend
+  void Sound(const Note& note) override;
+  void Typing(bool on) override;
+
+  // Shows the page the game's screen and its passes.
+  void Attach();
+  void TakeInput(int event, Time now);
+  void ReadPads(Time now);
+  // The keys the controls gave: while the picker is up, the arrows step it.
+  void Give(KeyBuffer& given);
   // The pad's letter picker over the game while a line is read and a pad
   // is there; its presses type into the line.
-  void Pick(Platform& platform);
   void ShowPicker(bool on);
+  bool PadThere() const;
 
-  bool keyboard_;
-  double passPeriod_;
-  double keyPollPeriod_;
-  double stepMilliseconds_;
   int volume_;
-  double hiddenMs_ = 0;  // time spent hidden, left out of the game's clock
-  double nextPass_ = 0;
-  double nextFrame_ = 0;
-  double lastClockRead_ = 0;
-  double lastPump_ = 0;
-  double lastPassWake_ = 0;
-  double polls_ = 0;  // read by the page's test hook
+  double rate_ = 1;
+  Time realAtRateChange_;
+  Time clockAtRateChange_;
+  bool typing_ = false;
   bool attached_ = false;
-  Platform* platform_ = nullptr;  // the one attached, for the last frame
+  Controls controls_;
   RgbaPicture picture_;
+  std::vector<int> padButtons_;  // the buttons last seen down, by pad slot; -1 for none
   LetterPicker picker_;
   bool picking_ = false;
   int pickerDrawn_ = -1;  // the picker's moves when it was last drawn

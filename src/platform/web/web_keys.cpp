@@ -9,6 +9,7 @@
 namespace vordix {
 
 std::string KeyOfQueuedNumber(int number) {
+  number &= ~(kKeyRepeat | kKeyUp);
   if ((number & kExtendedKey) != 0) return std::string{'\0', static_cast<char>(number & 0xFF)};
   if ((number & kControlKey) != 0) return std::string(1, static_cast<char>(number & 0xFF));
   if (number < 0) return {};

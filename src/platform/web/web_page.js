@@ -1,5 +1,5 @@
 // The browser side of the game in a tab: the canvas, the keyboard, game pads
-// and touch buttons, the speaker, the high-score table kept in the browser,
+// and touch buttons, the speaker, the game's files,
 // and the read-only window.vordix for tests. Linked in with --js-library;
 // the game calls the vordix_web_* functions (web_page.h), the page calls
 // Module.vordixWeb (index.js).
@@ -7,50 +7,56 @@
 var LibraryVordixWeb = {
   $VordixWeb__postset: 'VordixWeb.init();',
   $VordixWeb: {
-    // Key numbers: a Unicode character, or one of these with a code.
+    // What the page reports to the game, one number each (web_keys.h): a
+    // key pressed (a Unicode character, or a control key's code | CONTROL,
+    // or an extended key's scan code | EXTENDED), with REPEAT for the
+    // browser's repeat of a held key and KEY_UP when it is let go; a touch
+    // button's place in TOUCH_BUTTONS | TOUCH, with KEY_UP when let go. What
+    // a held key, a pad or a touch button gives the game is decided there.
     CONTROL: 0x20000000,
     EXTENDED: 0x10000000,
+    REPEAT: 0x08000000,
+    KEY_UP: 0x04000000,
+    TOUCH: 0x02000000,
     // Marks a key of the name field's text: it waits in the page while the
     // game's key buffer is full instead of being dropped (never passed on).
     TEXT: 0x40000000,
-    // Game pad sticks count as pushed beyond the first, released below the
-    // second (of full travel); held directions repeat like a keyboard's keys.
-    STICK_PRESS: 16000 / 32767,
-    STICK_RELEASE: 12000 / 32767,
-    REPEAT_DELAY_MS: 300,
-    REPEAT_INTERVAL_MS: 40,
+    SCAN_CODES: {ArrowUp: 0x48, ArrowDown: 0x50, ArrowLeft: 0x4B, ArrowRight: 0x4D},
+    CONTROL_CODES: {Enter: 13, Escape: 27, Backspace: 8, Tab: 9},
+    TOUCH_BUTTONS: ['up', 'down', 'left', 'right', 'fire', 'pause', 'enter'],
+    // A pad of the standard layout, as the game reads it: buttons 0..16, the
+    // left stick's two axes.
+    PAD_BUTTONS: 17,
     // The loudest a note gets at volume 100, and its fade in and out.
     LOUDEST: 0.25,
     FADE_S: 0.0015,
     // More sound than this waiting means the page runs behind; it is dropped.
     MOST_QUEUED_S: 0.25,
+    // Where the browser keeps the player's volume and mute (localStorage).
+    VOLUME_KEY: 'vordix.volume',
+    MUTE_KEY: 'vordix.mute',
     FOLDER: '/vordix',
     FILES: ['vordix1.dat', 'vordix2.dat', 'highscor.dat'],
-    TABLE: 'highscor.dat',
-    DATABASE: 'vordix',
-    STORE: 'files',
 
-    keys: [],
+    input: [],
+    pads: [],      // by slot: {buttons: bits of the buttons down, axes: [x, y]}, or null
     screen: 0,
     palette: 0,
     polls: 0,
     ended: false,
-    image: null,   // the picture's pixels in the game's memory
+    picture: null,  // the picture's pixels in the game's memory, as an ImageData
     context: null,
     audio: null,
     audioEnd: 0,
-    holds: {},     // key number -> {sources: Set, next: ms}
-    padButtons: {}, // pad index -> pressed states of its buttons
-    stick: {},     // key number -> held by a stick
-    tableStamp: null,
-    database: null,
+    volume: 50,
+    mute: false,
+    volumeStep: 10,
+    // A watched run (the page's world table): the player's keys are not
+    // taken, the game can be held and run faster.
+    watching: false,
+    held: false,
+    rate: 1,
     reading: false,  // the game reads a line (a name)
-    // While a line is read with a pad about, the pad works the letter
-    // picker: its presses (PICKS) wait here for the game.
-    PICKS: {up: 0, down: 1, left: 2, right: 3, a: 4, b: 5, start: 6},
-    picks: [],
-    pickHold: null,  // {pick, source, next}: a direction held on the pad
-    padSeen: false,  // a pad of the standard layout is there
 
     init: function() {
       Module['vordixWeb'] = VordixWeb;
@@ -63,6 +69,7 @@ var LibraryVordixWeb = {
       if (typeof window !== 'undefined') {
         Object.defineProperty(window, 'vordix', {value: hook, writable: false, configurable: false});
         window.addEventListener('keydown', VordixWeb.onKeyDown);
+        window.addEventListener('keyup', VordixWeb.onKeyUp);
         ['pointerdown', 'touchstart'].forEach(function(name) {
           window.addEventListener(name, VordixWeb.unlockAudio, {passive: true});
         });
@@ -90,17 +97,33 @@ var LibraryVordixWeb = {
       }
       return triples;
     },
+    // The screen through the palette as an ImageData.
+    image: function() {
+      var colours = new Uint32Array(256);
+      var triples = VordixWeb.paletteTriples();
+      for (var i = 0; i < 256; ++i) {
+        var t = triples[i];
+        colours[i] = (0xFF000000 | (t[2] << 16) | (t[1] << 8) | t[0]) >>> 0;  // little-endian RGBA
+      }
+      var image = new ImageData(320, 200);
+      var pixels = new Uint32Array(image.data.buffer);
+      var screen = VordixWeb.screen;
+      if (screen) {
+        for (var p = 0; p < 64000; ++p) pixels[p] = colours[HEAPU8[screen + p]];
+      }
+      return image;
+    },
     // Rows [first, end) of the game's picture onto the canvas, through one
     // view of the game's memory (made again only when that memory grows).
     present: function(pixels, first, end) {
       var canvas = Module['canvas'];
       if (!canvas) return;
-      var image = VordixWeb.image;
-      if (!image || image.data.buffer !== HEAPU8.buffer || image.data.byteOffset !== pixels) {
-        image = VordixWeb.image = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, pixels, 320 * 200 * 4), 320, 200);
+      var picture = VordixWeb.picture;
+      if (!picture || picture.data.buffer !== HEAPU8.buffer || picture.data.byteOffset !== pixels) {
+        picture = VordixWeb.picture = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, pixels, 320 * 200 * 4), 320, 200);
         VordixWeb.context = canvas.getContext('2d');
       }
-      VordixWeb.context.putImageData(image, 0, 0, 0, first, 320, end - first);
+      VordixWeb.context.putImageData(picture, 0, 0, 0, first, 320, end - first);
     },
     // What the page shows over the game's picture (the pad's letter
     // picker): 320x200 ARGB pixels, or none.
@@ -120,10 +143,16 @@ var LibraryVordixWeb = {
     },
     // The screen as a 320x200 PNG download.
     screenshot: function() {
-      var canvas = Module['canvas'];
-      if (!canvas) return;
+      var canvas = document.createElement('canvas');
+      canvas.width = 320;
+      canvas.height = 200;
+      canvas.getContext('2d').putImageData(VordixWeb.image(), 0, 0);
       var stamp = new Date().toISOString().replace(/[-:]/g, '').replace('T', '-').slice(0, 15);
-      canvas.toBlob(function(blob) { VordixWeb.download(blob, 'vordix-' + stamp + '.png'); }, 'image/png');
+      var name = 'vordix-' + stamp + '.png';
+      canvas.toBlob(function(blob) {
+        VordixWeb.download(blob, name);
+        VordixWeb.tell('Screenshot downloaded: ' + name);
+      }, 'image/png');
     },
     download: function(blob, name) {
       var link = document.createElement('a');
@@ -138,22 +167,18 @@ var LibraryVordixWeb = {
     // ---- Keys ---------------------------------------------------------------
     // The key number of a key press, or -1 when it gives the game no key.
     keyNumber: function(event) {
-      switch (event.key) {
-        case 'ArrowUp': return VordixWeb.EXTENDED | 0x48;
-        case 'ArrowDown': return VordixWeb.EXTENDED | 0x50;
-        case 'ArrowLeft': return VordixWeb.EXTENDED | 0x4B;
-        case 'ArrowRight': return VordixWeb.EXTENDED | 0x4D;
-        case 'Enter': return VordixWeb.CONTROL | 13;
-        case 'Escape': return VordixWeb.CONTROL | 27;
-        case 'Backspace': return VordixWeb.CONTROL | 8;
-        case 'Tab': return VordixWeb.CONTROL | 9;
-      }
+      if (VordixWeb.SCAN_CODES.hasOwnProperty(event.key)) return VordixWeb.EXTENDED | VordixWeb.SCAN_CODES[event.key];
+      if (VordixWeb.CONTROL_CODES.hasOwnProperty(event.key)) return VordixWeb.CONTROL | VordixWeb.CONTROL_CODES[event.key];
       // Shortcuts of the browser are left to it; AltGr gives characters.
       if (event.ctrlKey || event.metaKey || (event.altKey && !event.getModifierState('AltGraph'))) return -1;
+      return VordixWeb.characterNumber(event);
+    },
+    characterNumber: function(event) {
       var characters = Array.from(event.key);
       return characters.length === 1 ? characters[0].codePointAt(0) : -1;
     },
     onKeyDown: function(event) {
+      if (VordixWeb.watching) return;
       VordixWeb.unlockAudio();
       // While a line is read, the page's name field takes what is typed
       // (index.js): dead keys, input methods and phone keyboards compose
@@ -164,6 +189,12 @@ var LibraryVordixWeb = {
         if (!event.repeat) VordixWeb.screenshot();
         return;
       }
+      var sound = {F9: 'down', F10: 'up', F11: 'mute'}[event.key];
+      if (sound) {
+        event.preventDefault();
+        if (sound !== 'mute' || !event.repeat) VordixWeb.changeSound(sound);
+        return;
+      }
       if (event.key === 'Enter' && event.altKey) {
         event.preventDefault();
         if (!event.repeat && Module['vordixFullscreen']) Module['vordixFullscreen']();
@@ -172,107 +203,46 @@ var LibraryVordixWeb = {
       var number = VordixWeb.keyNumber(event);
       if (number === -1) return;
       event.preventDefault();
-      VordixWeb.keys.push(number);
+      VordixWeb.input.push(number | (event.repeat ? VordixWeb.REPEAT : 0));
+    },
+    // Every key let go is reported, whatever the modifiers, so that no key
+    // stays held.
+    onKeyUp: function(event) {
+      var number = VordixWeb.SCAN_CODES.hasOwnProperty(event.key) || VordixWeb.CONTROL_CODES.hasOwnProperty(event.key)
+        ? VordixWeb.keyNumber(event) : VordixWeb.characterNumber(event);
+      if (number !== -1) VordixWeb.input.push(number | VordixWeb.KEY_UP);
     },
     // Keys typed through the page's name field (a line being read).
     typeText: function(numbers) {
-      numbers.forEach(function(number) { VordixWeb.keys.push(number | VordixWeb.TEXT); });
+      numbers.forEach(function(number) { VordixWeb.input.push(number | VordixWeb.TEXT); });
     },
     // The PC's code of a Unicode character, -1 when it has none (the game's
     // own table, platform/code_page).
     codeOf: function(character) { return Module['_vordix_web_code_of'](character); },
-    // A button of the page or a pad held down: the key now, then repeated
-    // while any of its sources holds it.
-    hold: function(number, source, down, repeats) {
-      var hold = VordixWeb.holds[number] || (VordixWeb.holds[number] = {sources: {}, next: 0, repeats: repeats});
-      var wasHeld = Object.keys(hold.sources).length > 0;
-      if (down) hold.sources[source] = true; else delete hold.sources[source];
-      if (down && !wasHeld) {
-        VordixWeb.keys.push(number);
-        hold.next = performance.now() + VordixWeb.REPEAT_DELAY_MS;
-      }
-    },
-    repeatHeld: function(now) {
-      for (var number in VordixWeb.holds) {
-        var hold = VordixWeb.holds[number];
-        if (!hold.repeats || Object.keys(hold.sources).length === 0 || now < hold.next) continue;
-        VordixWeb.keys.push(Number(number));
-        hold.next = now + VordixWeb.REPEAT_INTERVAL_MS;
-      }
-    },
-    // The touch buttons: 'up', 'down', 'left', 'right', 'fire', 'pause', 'enter'.
+    // The touch buttons (TOUCH_BUTTONS) going down and up.
     touch: function(name, down) {
+      if (VordixWeb.watching) return;
       VordixWeb.unlockAudio();
-      var E = VordixWeb.EXTENDED;
-      var held = {up: E | 0x48, down: E | 0x50, left: E | 0x4B, right: E | 0x4D, fire: 0x20};
-      if (name in held) {
-        VordixWeb.hold(held[name], 'touch', down, true);
-      } else if (down) {
-        VordixWeb.keys.push(name === 'pause' ? 0x50 : VordixWeb.CONTROL | 13);
-      }
+      var button = VordixWeb.TOUCH_BUTTONS.indexOf(name);
+      if (button !== -1) VordixWeb.input.push(VordixWeb.TOUCH | button | (down ? 0 : VordixWeb.KEY_UP));
     },
-    // Game pads with the standard layout: A fires, Start is Enter, Y pauses,
-    // the d-pad and the left stick steer.
+    // The pads of the standard layout as they are now.
     readPads: function() {
-      VordixWeb.padSeen = false;
-      if (typeof navigator === 'undefined' || !navigator.getGamepads) return;
-      var E = VordixWeb.EXTENDED;
+      VordixWeb.pads = [];
+      if (VordixWeb.watching || typeof navigator === 'undefined' || !navigator.getGamepads) return;
       var pads = navigator.getGamepads();
       for (var i = 0; i < pads.length; ++i) {
         var pad = pads[i];
-        if (!pad || !pad.connected || pad.mapping !== 'standard') continue;
-        VordixWeb.padSeen = true;
-        var before = VordixWeb.padButtons[i] || [];
-        var now = pad.buttons.map(function(b) { return b.pressed; });
-        var pressed = function(b) { return now[b] && !before[b]; };
-        if (VordixWeb.reading) {
-          VordixWeb.readPicks(i, now, before, pad.axes);
-          VordixWeb.padButtons[i] = now;
+        if (!pad || !pad.connected || pad.mapping !== 'standard') {
+          VordixWeb.pads.push(null);
           continue;
         }
-        if (pressed(0)) VordixWeb.keys.push(0x20);
-        if (pressed(9)) VordixWeb.keys.push(VordixWeb.CONTROL | 13);
-        if (pressed(3)) VordixWeb.keys.push(0x50);
-        var pad_keys = [[12, E | 0x48], [13, E | 0x50], [14, E | 0x4B], [15, E | 0x4D]];
-        pad_keys.forEach(function(k) {
-          if (now[k[0]] !== before[k[0]]) VordixWeb.hold(k[1], 'pad' + i, !!now[k[0]], true);
-        });
-        VordixWeb.padButtons[i] = now;
-        VordixWeb.readStick(i, pad.axes[0] || 0, E | 0x4B, E | 0x4D);
-        VordixWeb.readStick(i, pad.axes[1] || 0, E | 0x48, E | 0x50);
+        var buttons = 0;
+        for (var b = 0; b < VordixWeb.PAD_BUTTONS && b < pad.buttons.length; ++b) {
+          if (pad.buttons[b].pressed) buttons |= 1 << b;
+        }
+        VordixWeb.pads.push({buttons: buttons, axes: [pad.axes[0] || 0, pad.axes[1] || 0]});
       }
-    },
-    // A pad while a line is read: its presses for the letter picker, a held
-    // direction (d-pad or stick) repeated as a held key repeats.
-    readPicks: function(pad, now, before, axes) {
-      var P = VordixWeb.PICKS;
-      [[0, P.a], [1, P.b], [9, P.start]].forEach(function(b) {
-        if (now[b[0]] && !before[b[0]]) VordixWeb.picks.push(b[1]);
-      });
-      var x = axes[0] || 0, y = axes[1] || 0;
-      var held = now[12] ? P.up : now[13] ? P.down : now[14] ? P.left : now[15] ? P.right
-        : y < -VordixWeb.STICK_PRESS ? P.up : y > VordixWeb.STICK_PRESS ? P.down
-        : x < -VordixWeb.STICK_PRESS ? P.left : x > VordixWeb.STICK_PRESS ? P.right : -1;
-      var hold = VordixWeb.pickHold;
-      var time = performance.now();
-      if (hold && hold.source === pad && hold.pick !== held) VordixWeb.pickHold = hold = null;
-      if (held === -1) return;
-      if (!hold) {
-        VordixWeb.picks.push(held);
-        VordixWeb.pickHold = {pick: held, source: pad, next: time + VordixWeb.REPEAT_DELAY_MS};
-      } else if (time >= hold.next) {
-        VordixWeb.picks.push(held);
-        hold.next = time + VordixWeb.REPEAT_INTERVAL_MS;
-      }
-    },
-    readStick: function(pad, value, low, high) {
-      var source = 'stick' + pad;
-      [[low, -value], [high, value]].forEach(function(side) {
-        var holds = VordixWeb.holds[side[0]];
-        var wasHeld = !!(holds && holds.sources[source]);
-        var held = wasHeld ? side[1] > VordixWeb.STICK_RELEASE : side[1] > VordixWeb.STICK_PRESS;
-        if (held !== wasHeld) VordixWeb.hold(side[0], source, held, true);
-      });
     },
 
     // ---- Sound ----------------------------------------------------------------
@@ -285,8 +255,65 @@ var LibraryVordixWeb = {
       }
       if (VordixWeb.audio.state === 'suspended') VordixWeb.audio.resume();
     },
-    note: function(frequency, toneMs, volume) {
+    // The player's volume and mute as kept by the browser, unless the
+    // address gave the volume for this visit: kept values are checked, and
+    // a value that is none is passed over.
+    startSound: function(volume, step) {
+      VordixWeb.volumeStep = step;
+      VordixWeb.volume = volume;
+      var kept = VordixWeb.kept(VordixWeb.VOLUME_KEY);
+      var level = Number(kept);
+      if (!Module['vordixVolumeGiven'] && kept !== null && Number.isInteger(level) && level >= 0 && level <= 100) {
+        VordixWeb.volume = level;
+      }
+      VordixWeb.mute = VordixWeb.kept(VordixWeb.MUTE_KEY) === 'yes';
+      VordixWeb.soundChanged();
+    },
+    kept: function(key) {
+      try {
+        return localStorage.getItem(key);
+      } catch (e) {
+        return null;
+      }
+    },
+    keep: function(key, value) {
+      try {
+        localStorage.setItem(key, value);
+      } catch (e) {
+        VordixWeb.status('The sound settings cannot be kept in this browser: ' + e.message, true);
+      }
+    },
+    // F9, F10 and F11 (and the page's controls): 'down', 'up', 'mute', or a
+    // volume. A change of volume turns the sound on, as in the window.
+    changeSound: function(change) {
+      if (change === 'mute') {
+        VordixWeb.mute = !VordixWeb.mute;
+        VordixWeb.keep(VordixWeb.MUTE_KEY, VordixWeb.mute ? 'yes' : 'no');
+        VordixWeb.tell(VordixWeb.mute ? 'Sound off (F11)' : 'Sound on');
+      } else {
+        var step = change === 'up' ? VordixWeb.volumeStep : change === 'down' ? -VordixWeb.volumeStep : 0;
+        var level = typeof change === 'number' ? change : VordixWeb.volume + step;
+        VordixWeb.volume = Math.max(0, Math.min(100, Math.round(level)));
+        VordixWeb.keep(VordixWeb.VOLUME_KEY, String(VordixWeb.volume));
+        if (VordixWeb.mute) {
+          VordixWeb.mute = false;
+          VordixWeb.keep(VordixWeb.MUTE_KEY, 'no');
+        }
+        VordixWeb.tell('Volume ' + VordixWeb.volume);
+      }
+      VordixWeb.soundChanged();
+    },
+    soundChanged: function() {
+      if (Module['vordixSoundChanged']) Module['vordixSoundChanged'](VordixWeb.volume, VordixWeb.mute);
+    },
+    // A short note of the page's own ("Volume 60"), shown beside its
+    // controls, clear of the game's picture.
+    tell: function(text) {
+      if (Module['vordixNote']) Module['vordixNote'](text);
+    },
+    note: function(frequency, toneMs) {
       var audio = VordixWeb.audio;
+      var volume = VordixWeb.mute ? 0 : VordixWeb.volume;
       if (!audio || audio.state !== 'running' || volume <= 0) return;
       var now = audio.currentTime;
       var start = VordixWeb.audioEnd > now + VordixWeb.MOST_QUEUED_S ? now : Math.max(now, VordixWeb.audioEnd);
@@ -310,152 +337,90 @@ var LibraryVordixWeb = {
     },
 
     // ---- Files ----------------------------------------------------------------
-    // The game's files and the table kept from an earlier visit are asked
-    // for as soon as this script runs, beside the game's code (index.html
-    // asks for all of them even before, so that this finds them on the way).
+    // The game's files are asked for as soon as this script runs, beside the
+    // game's code (index.html asks for them even before, so that this finds
+    // them on the way), not once the code has started.
     loading: null,
     startLoading: function() {
       if (typeof fetch === 'undefined') return;
-      var files = Promise.all(VordixWeb.FILES.map(function(name) {
+      VordixWeb.loading = Promise.all(VordixWeb.FILES.map(function(name) {
         return fetch(name).then(function(response) {
           if (!response.ok) throw new Error('cannot load ' + name + ' (' + response.status + ')');
           return response.arrayBuffer();
         });
       }));
-      var kept = VordixWeb.readKeptTable().then(function(table) { return {table: table}; },
-                                                function(error) { return {error: error}; });
-      VordixWeb.loading = Promise.all([files, kept]);
       // Seen when the game starts; until then a failure is not unhandled.
       VordixWeb.loading.catch(function() {});
     },
-    // Before the game starts: its files into its folder, and the high-score
-    // table kept from an earlier visit in its place.
+    // Before the game starts: its files into its folder. The high-score
+    // table kept from earlier visits replaces the site's each time the game
+    // reads it (web_store.js).
     loadFiles: function() {
       addRunDependency('vordix-files');
       FS.mkdir(VordixWeb.FOLDER);
       if (!VordixWeb.loading) VordixWeb.startLoading();
-      VordixWeb.loading.then(function(loaded) {
-        var contents = loaded[0];
-        var kept = loaded[1];
+      VordixWeb.loading.then(function(contents) {
         VordixWeb.FILES.forEach(function(name, i) {
           FS.writeFile(VordixWeb.FOLDER + '/' + name, new Uint8Array(contents[i]));
         });
-        if (kept.table) FS.writeFile(VordixWeb.FOLDER + '/' + VordixWeb.TABLE, kept.table);
-        if (kept.error) VordixWeb.status('High scores will not be kept in this browser: ' + kept.error, true);
-        VordixWeb.tableStamp = VordixWeb.tableState();
         FS.chdir(VordixWeb.FOLDER);
         removeRunDependency('vordix-files');
-      }, function(error) {
+      }).catch(function(error) {
         VordixWeb.status('The game cannot start: ' + error.message, true);
       });
     },
     status: function(text, isError) {
       if (Module['vordixStatus']) Module['vordixStatus'](text, isError);
       else if (isError) err(text);
-    },
-    openDatabase: function() {
-      if (VordixWeb.database) return VordixWeb.database;
-      VordixWeb.database = new Promise(function(resolve, reject) {
-        if (typeof indexedDB === 'undefined') throw 'this browser has no IndexedDB';
-        var request = indexedDB.open(VordixWeb.DATABASE, 1);
-        request.onupgradeneeded = function() { request.result.createObjectStore(VordixWeb.STORE); };
-        request.onsuccess = function() { resolve(request.result); };
-        request.onerror = function() { reject(request.error ? request.error.message : 'it cannot be opened'); };
-      });
-      return VordixWeb.database;
-    },
-    // The table's bytes as kept, or null on a first visit.
-    readKeptTable: function() {
-      return VordixWeb.openDatabase().then(function(db) {
-        return new Promise(function(resolve, reject) {
-          var request = db.transaction(VordixWeb.STORE, 'readonly').objectStore(VordixWeb.STORE).get(VordixWeb.TABLE);
-          request.onsuccess = function() { resolve(request.result ? new Uint8Array(request.result) : null); };
-          request.onerror = function() { reject(request.error ? request.error.message : 'it cannot be read'); };
-        });
-      });
-    },
-    keepTable: function(bytes) {
-      return VordixWeb.openDatabase().then(function(db) {
-        return new Promise(function(resolve, reject) {
-          var transaction = db.transaction(VordixWeb.STORE, 'readwrite');
-          transaction.objectStore(VordixWeb.STORE).put(bytes.buffer, VordixWeb.TABLE);
-          transaction.oncomplete = function() { resolve(); };
-          transaction.onerror = transaction.onabort = function() {
-            reject(transaction.error ? transaction.error.message : 'the write was not completed');
-          };
-        });
-      });
-    },
-    // What tells one save of the table from the next: the game replaces the
-    // whole file at each save.
-    tableState: function() {
-      try {
-        var stat = FS.stat(VordixWeb.FOLDER + '/' + VordixWeb.TABLE);
-        return stat.ino + ':' + stat.mtime.getTime() + ':' + stat.size;
-      } catch (e) {
-        return null;
-      }
-    },
-    syncTable: function() {
-      var state = VordixWeb.tableState();
-      if (state === null || state === VordixWeb.tableStamp) return;
-      VordixWeb.tableStamp = state;
-      var bytes = FS.readFile(VordixWeb.FOLDER + '/' + VordixWeb.TABLE);
-      VordixWeb.keepTable(bytes).then(function() {
-        VordixWeb.status('High scores saved in this browser.', false);
-      }, function(error) {
-        VordixWeb.status('The high scores could not be saved in this browser: ' + error, true);
-      });
     }
   },
 
-  vordix_web_attach: function(screen, palette, polls) {
+  vordix_web_attach__deps: ['$VordixStore'],
+  vordix_web_attach: function(screen, palette, passes) {
     VordixWeb.screen = screen;
     VordixWeb.palette = palette;
-    VordixWeb.polls = polls;
+    VordixWeb.polls = passes;
+    VordixStore.look();
   },
   vordix_web_present: function(pixels, first, end) { VordixWeb.present(pixels, first, end); },
   vordix_web_overlay: function(pixels) { VordixWeb.overlay(pixels); },
   vordix_web_pump: function() {
     VordixWeb.readPads();
-    VordixWeb.repeatHeld(performance.now());
-    VordixWeb.syncTable();
   },
-  vordix_web_take_key: function(room) {
-    if (VordixWeb.keys.length === 0) return -1;
-    var number = VordixWeb.keys[0];
+  vordix_web_take_input: function(room) {
+    if (VordixWeb.input.length === 0) return -1;
+    var number = VordixWeb.input[0];
     if (number & VordixWeb.TEXT) {
       if (!room) return -1;
       number &= ~VordixWeb.TEXT;
     }
-    VordixWeb.keys.shift();
+    VordixWeb.input.shift();
     return number;
   },
-  vordix_web_pad_seen: function() { return VordixWeb.padSeen ? 1 : 0; },
-  vordix_web_take_pick: function() {
-    return VordixWeb.picks.length > 0 ? VordixWeb.picks.shift() : -1;
+  vordix_web_pad_slots: function() { return VordixWeb.pads.length; },
+  vordix_web_pad_buttons: function(slot) {
+    var pad = VordixWeb.pads[slot];
+    return pad ? pad.buttons : -1;
+  },
+  vordix_web_pad_axis: function(slot, axis) {
+    var pad = VordixWeb.pads[slot];
+    return pad ? pad.axes[axis] : 0;
   },
   vordix_web_line: function(reading) {
     if (VordixWeb.reading === !!reading) return;
     VordixWeb.reading = !!reading;
-    VordixWeb.picks = [];
-    VordixWeb.pickHold = null;
-    // Pad keys held when the line starts or ends are let go.
-    for (var number in VordixWeb.holds) {
-      var hold = VordixWeb.holds[number];
-      for (var source in hold.sources) if (/^(pad|stick)/.test(source)) delete hold.sources[source];
-    }
     if (Module['vordixLine']) Module['vordixLine'](VordixWeb.reading);
   },
-  vordix_web_note: function(frequency, toneMs, volume) { VordixWeb.note(frequency, toneMs, volume); },
+  vordix_web_sound: function(volume, step) { VordixWeb.startSound(volume, step); },
+  vordix_web_note: function(frequency, toneMs) { VordixWeb.note(frequency, toneMs); },
   // The game's clock stands still while the tab is hidden or the page holds
   // the game (its controls card is open).
   vordix_web_hidden: function() {
-    if (typeof document === 'undefined') return 0;
-    return document.hidden || (Module['vordixHeld'] && Module['vordixHeld']()) ? 1 : 0;
+    if (typeof document === 'undefined') return VordixWeb.held ? 1 : 0;
+    return VordixWeb.held || document.hidden || (Module['vordixHeld'] && Module['vordixHeld']()) ? 1 : 0;
   },
+  vordix_web_rate: function() { return VordixWeb.rate > 0 ? VordixWeb.rate : 1; },
   vordix_web_ended: function(status, message) {
-    VordixWeb.syncTable();
     VordixWeb.ended = true;
     if (Module['vordixEnded']) Module['vordixEnded'](status, UTF8ToString(message));
   }

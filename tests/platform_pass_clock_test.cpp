@@ -1,4 +1,4 @@
-// The window's clock on a clock of the test's own: frames hold the display's
+// The pass clock on a clock of the test's own: frames hold the display's
 // rate on a fixed grid, the polls of a frame run together right before it,
 // a key is shown the moment the game has read it, and the pause's polls are
 // paced as key polls while passes keep the pass rate.
@@ -8,14 +8,14 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/sdl/window_pace.h"
+#include "platform/pass_clock.h"
 #include "platform/window_settings.h"
 
 namespace vordix {
 namespace {
 
-using Time = WindowPace::Time;
-using Duration = WindowPace::Duration;
+using Time = PassClock::Time;
+using Duration = PassClock::Duration;
 using std::chrono::microseconds;
 using std::chrono::milliseconds;
 
@@ -52,7 +52,7 @@ class TestMachine : public PaceHooks {
     now += presentCost;
   }
   // A poll; returns whether it read a key (one the window has taken in).
-  bool Poll(WindowPace& pace, PollKind kind) {
+  bool Poll(PassClock& pace, PollKind kind) {
     pace.Poll(*this, kind);
     ++polls;
     if (read < delivered) {
@@ -78,13 +78,13 @@ class TestMachine : public PaceHooks {
 
 constexpr double kSixtyHertz = 60;
 
-WindowPace MakePace(const TestMachine& machine) {
-  return WindowPace(Period(kDefaultPassesPerSecond), Period(kKeyPollsPerSecond), Period(kSixtyHertz), machine.now);
+PassClock MakePace(const TestMachine& machine) {
+  return PassClock(Period(kDefaultPassesPerSecond), Period(kKeyPollsPerSecond), Period(kSixtyHertz), machine.now);
 }
 
-TEST(WindowPace, FramesHoldTheDisplaysRateOnAFixedGrid) {
+TEST(PassClock, FramesHoldTheDisplaysRateOnAFixedGrid) {
   TestMachine machine;
-  WindowPace pace = MakePace(machine);
+  PassClock pace = MakePace(machine);
   while (machine.now - machine.start < std::chrono::seconds(2)) machine.Poll(pace, PollKind::kPass);
   // Late wake-ups and the time a frame takes are not added to every frame.
   EXPECT_NEAR(static_cast<double>(machine.frames.size()), 120, 1);
@@ -98,9 +98,9 @@ TEST(WindowPace, FramesHoldTheDisplaysRateOnAFixedGrid) {
   EXPECT_LE(machine.sleeps, 125);
 }
 
-TEST(WindowPace, EachFrameShowsThePassesDueByItsTime) {
+TEST(PassClock, EachFrameShowsThePassesDueByItsTime) {
   TestMachine machine;
-  WindowPace pace = MakePace(machine);
+  PassClock pace = MakePace(machine);
   while (machine.now - machine.start < std::chrono::seconds(1)) machine.Poll(pace, PollKind::kPass);
   for (std::size_t i = 0; i < machine.frames.size(); ++i) {
     // Passes are due every 2 ms from the start; all due by the frame ran.
@@ -110,9 +110,9 @@ TEST(WindowPace, EachFrameShowsThePassesDueByItsTime) {
   }
 }
 
-TEST(WindowPace, AfterAStallTheGridStartsAnewWithoutABurstOfFrames) {
+TEST(PassClock, AfterAStallTheGridStartsAnewWithoutABurstOfFrames) {
   TestMachine machine;
-  WindowPace pace = MakePace(machine);
+  PassClock pace = MakePace(machine);
   while (machine.now - machine.start < milliseconds(500)) machine.Poll(pace, PollKind::kPass);
   const std::size_t before = machine.frames.size();
   machine.now += milliseconds(120);  // a pass that took far too long
@@ -125,9 +125,23 @@ TEST(WindowPace, AfterAStallTheGridStartsAnewWithoutABurstOfFrames) {
   EXPECT_LE(machine.polls, 1200 / 2 + 1);
 }
 
-TEST(WindowPace, AKeyIsShownTheMomentTheGameHasReadIt) {
+TEST(PassClock, ThePollsASlowPassMissedAreNotRushedThrough) {
+  // A pass that takes 100 ms, twice the lag the clock makes up: the polls
+  // after it go on at their rate from then, not 50 at once.
   TestMachine machine;
-  WindowPace pace = MakePace(machine);
+  PassClock pace = MakePace(machine);
+  while (machine.now - machine.start < milliseconds(500)) machine.Poll(pace, PollKind::kPass);
+  machine.now += milliseconds(100);
+  const int before = machine.polls;
+  const Time from = machine.now;
+  while (machine.now - from < milliseconds(200)) machine.Poll(pace, PollKind::kPass);
+  // 200 ms at 2 ms a pass, within a frame of them.
+  EXPECT_NEAR(machine.polls - before, 100, 10);
+}
+
+TEST(PassClock, AKeyIsShownTheMomentTheGameHasReadIt) {
+  TestMachine machine;
+  PassClock pace = MakePace(machine);
   while (machine.now - machine.start < milliseconds(100)) machine.Poll(pace, PollKind::kPass);
   for (int i = 0; i < 20; ++i) machine.keys.push_back(machine.start + milliseconds(150 + 97 * i));
   std::vector<Time> reads;
@@ -145,7 +159,7 @@ TEST(WindowPace, AKeyIsShownTheMomentTheGameHasReadIt) {
   EXPECT_NEAR(static_cast<double>(machine.frames.size()), 132 + 20, 3);
 }
 
-TEST(WindowPace, ThePausesPollsHideItsBannerForAFifthOfASecond) {
+TEST(PassClock, ThePausesPollsHideItsBannerForAFifthOfASecond) {
   // 500 polls of the pause loop between two showings of "Paused".
   struct Case {
     PollKind kind;
@@ -153,7 +167,7 @@ TEST(WindowPace, ThePausesPollsHideItsBannerForAFifthOfASecond) {
   };
   for (const Case c : {Case{PollKind::kKeyPoll, 0.2}, Case{PollKind::kPass, 1.0}}) {
     TestMachine machine;
-    WindowPace pace = MakePace(machine);
+    PassClock pace = MakePace(machine);
     machine.Poll(pace, c.kind);
     const Time first = machine.now;
     for (int i = 1; i < 500; ++i) machine.Poll(pace, c.kind);

@@ -1,4 +1,4 @@
-#include "platform/sdl/window_pace.h"
+#include "platform/pass_clock.h"
 
 #include <algorithm>
 
@@ -16,7 +16,7 @@ constexpr auto kStall = std::chrono::milliseconds(500);
 
 }  // namespace
 
-WindowPace::WindowPace(Duration passPeriod, Duration keyPollPeriod, Duration framePeriod, Time start)
+PassClock::PassClock(Duration passPeriod, Duration keyPollPeriod, Duration framePeriod, Time start)
     : passPeriod_(passPeriod),
       keyPollPeriod_(keyPollPeriod),
       framePeriod_(framePeriod),
@@ -25,14 +25,14 @@ WindowPace::WindowPace(Duration passPeriod, Duration keyPollPeriod, Duration fra
       lastPump_(start),
       lastLook_(start) {}
 
-void WindowPace::Skip(Duration lost, Time& deadline) {
+void PassClock::Skip(Duration lost, Time& deadline) {
   deadline += lost;
   nextPoll_ += lost;
   nextFrame_ += lost;
   lastPump_ += lost;
 }
 
-void WindowPace::Wait(PaceHooks& hooks, Time deadline, bool forPoll) {
+void PassClock::Wait(PaceHooks& hooks, Time deadline, bool forPoll) {
   bool keyCame = false;
   for (;;) {
     Time now = hooks.Now();
@@ -71,7 +71,7 @@ void WindowPace::Wait(PaceHooks& hooks, Time deadline, bool forPoll) {
   }
 }
 
-void WindowPace::Poll(PaceHooks& hooks, PollKind kind) {
+void PassClock::Poll(PaceHooks& hooks, PollKind kind) {
   const Time now = hooks.Now();
   if (nextPoll_ + kMostLag < now) nextPoll_ = now;
   if (nextPoll_ > now) {
@@ -85,6 +85,6 @@ void WindowPace::Poll(PaceHooks& hooks, PollKind kind) {
   nextPoll_ += kind == PollKind::kKeyPoll ? keyPollPeriod_ : passPeriod_;
 }
 
-void WindowPace::Resume(Time now) { nextPoll_ = std::max(nextPoll_, now); }
+void PassClock::Resume(Time now) { nextPoll_ = std::max(nextPoll_, now); }
 
 }  // namespace vordix

@@ -1,42 +1,43 @@
-// When things happen in the window: the game's polls on their own clock (a
-// pass of the main loop every 1/500 s, the pause's key polls faster), the
-// frames on a fixed grid at the display's rate, and the polls that fall due
-// within a frame run together right before it goes out, so that the game
-// wakes once a frame and every frame shows the polls of its time.
+// When things happen in real time, in the window and in the page alike: the
+// game's polls on their own clock (a pass of the main loop every 1/500 s,
+// the pause's key polls faster), the frames on a fixed grid at the display's
+// rate, and the polls that fall due within a frame run together right before
+// it goes out, so that the game wakes once a frame and every frame shows the
+// polls of its time. No machine library here: the backend gives the clock,
+// the sleeps, its events and the frames through PaceHooks.
 #pragma once
 
 #include <chrono>
 
 #include "platform/backend.h"
-#include "platform/window_settings.h"
 
 namespace vordix {
 
-// The services a wait needs; the window gives the real ones, a test a clock
+// The services a wait needs; a backend gives the real ones, a test a clock
 // of its own.
 class PaceHooks {
  public:
   using Time = std::chrono::steady_clock::time_point;
   virtual ~PaceHooks() = default;
   virtual Time Now() = 0;
-  // Sleeps until `time` or until the window has an event, which it then
+  // Sleeps until `time` or until the backend has an event, which it then
   // handles. True when a key came in for the game.
   virtual bool SleepUntil(Time time) = 0;
-  // Handles the window's waiting events. True when a key came in.
+  // Handles the backend's waiting events. True when a key came in.
   virtual bool Pump() = 0;
   // Shows the screen if it changed.
   virtual void Present() = 0;
-  // While the window is away (unfocused, minimised) the game is held here;
-  // the time it was held, or zero.
+  // While the player is away (the window unfocused or minimised, the tab
+  // hidden) the game is held here; the time it was held, or zero.
   virtual std::chrono::steady_clock::duration HoldWhileAway() { return {}; }
 };
 
-class WindowPace {
+class PassClock {
  public:
   using Time = PaceHooks::Time;
   using Duration = std::chrono::steady_clock::duration;
 
-  WindowPace(Duration passPeriod, Duration keyPollPeriod, Duration framePeriod, Time start);
+  PassClock(Duration passPeriod, Duration keyPollPeriod, Duration framePeriod, Time start);
 
   // Sleeps until `deadline`, handling events and showing frames meanwhile.
   void WaitUntil(PaceHooks& hooks, Time deadline) { Wait(hooks, deadline, false); }
