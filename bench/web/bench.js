@@ -23,6 +23,9 @@ const [siteDir, anchorDir, workDir] = process.argv.slice(2);
 const SECONDS = Number(process.env.BENCH_SECONDS || 20);
 const PRESSES = Number(process.env.BENCH_PRESSES || 40);
 const SHOTS = process.env.BENCH_SHOTS || '';
+// BENCH_ONLY=title,play: the empty page and those states alone, for a quick
+// look while trying something (no anchor, load or key figures).
+const ONLY = (process.env.BENCH_ONLY || '').split(',').filter(Boolean);
 const TICKS = Number(childProcess.execSync('getconf CLK_TCK'));
 const VIEWPORT = { width: 960, height: 756 };  // the picture 960x720 above the page's bar
 
@@ -138,13 +141,16 @@ function pageProbe() {
   const draw = CanvasRenderingContext2D.prototype.drawImage;
   CanvasRenderingContext2D.prototype.drawImage = function(...a) { probe.draws++; draw.apply(this, a); drawn(); };
   window.addEventListener('keydown', (e) => { if (probe.recording) probe.pressed.push(e.timeStamp); }, true);
-  // The game takes keys from the page's queue one at a time.
+  // The game takes the page's input (keys pressed and let go) from its
+  // queue one at a time; a press is what counts here.
   probe.watchKeys = () => {
     const web = window.Module && window.Module.vordixWeb;
-    const keys = web.keys;
-    const shift = keys.shift;
-    keys.shift = function() {
-      if (probe.recording && this.length > 0) probe.taken.push({ at: performance.now(), passes: window.vordix.passes() });
+    const input = web.input;
+    const shift = input.shift;
+    input.shift = function() {
+      if (probe.recording && this.length > 0 && (this[0] & web.KEY_UP) === 0) {
+        probe.taken.push({ at: performance.now(), passes: window.vordix.passes() });
+      }
       return shift.call(this);
     };
   };
@@ -322,6 +328,22 @@ async function main() {
   const base = `http://127.0.0.1:${server.address().port}`;
   const game = `${base}/game/`;
   try {
+    if (ONLY.length > 0) {
+      const reach = {
+        title: async (page) => { await toTitle(page, game); await sleep(3000); },
+        pause: async (page) => { await toPlay(page, game); await page.keyboard.press('p'); await sleep(3000); },
+        play: async (page) => { await toPlay(page, game + '?nosound'); const r = holdKeys(page); await sleep(3000); return r; },
+        floor: async (page) => { await page.goto(`${base}/anchor/floor.html`); await sleep(3000); },
+      };
+      const idle = await measure(guardPort, 'idle', async (page) => { await page.goto(`${base}/anchor/blank.html`); await sleep(3000); });
+      console.log(`idle ${idle.cpu.toFixed(1)} %`);
+      for (const name of ONLY) {
+        const s = await measure(guardPort, name, reach[name]);
+        console.log(`${name} ${s.cpu.toFixed(1)} % (above idle ${(s.cpu - idle.cpu).toFixed(1)}), passes/s ${s.passes.toFixed(0)}, ` +
+                    `presents/s ${s.puts.toFixed(1)}: ${s.parts}`);
+      }
+      return;
+    }
     const states = [];
     states.push(await measure(guardPort, 'idle', async (page) => { await page.goto(`${base}/anchor/blank.html`); await sleep(3000); }));
     states.push(await measure(guardPort, 'title', async (page) => { await toTitle(page, game); await sleep(3000); }));
@@ -336,6 +358,7 @@ async function main() {
       await sleep(3000);
       return release;
     }));
+    states.push(await measure(guardPort, 'floor', async (page) => { await page.goto(`${base}/anchor/floor.html`); await sleep(3000); }));
     states.push(await measure(guardPort, 'anchor', async (page) => {
       await page.goto(`${base}/anchor/`);
       // The emulator loads, starts DOS and the program.
@@ -352,7 +375,7 @@ async function main() {
 
     const idle = states[0].cpu;
     const row = (s, what) => `| ${what} | ${s.cpu.toFixed(1)} % | ${s.name === 'idle' ? '–' : (s.cpu - idle).toFixed(1) + ' %'} | ` +
-      (s.name === 'idle' || s.name === 'anchor' ? '–' : `${s.passes.toFixed(0)} | ${s.puts.toFixed(1)}`) + ` | ${s.parts} |`;
+      (s.name === 'idle' || s.name === 'anchor' || s.name === 'floor' ? '–' : `${s.passes.toFixed(0)} | ${s.puts.toFixed(1)}`) + ` | ${s.parts} |`;
     console.log(`\nThe page in headless Chromium without a GPU, the picture 960x720, ${SECONDS} s a state, ` +
                 `CPU of all the browser's processes (% of one core; load average before: ${require('os').loadavg()[0].toFixed(2)}):\n`);
     console.log('| state | browser CPU | above an idle browser | passes/s | presents/s | by process |');
@@ -361,8 +384,9 @@ async function main() {
     console.log(row(states[1], 'title'));
     console.log(row(states[2], 'pause'));
     console.log(row(states[3], 'play, keys held, ?nosound'));
-    console.log(row(states[4], 'anchor: DOS emulator in WebAssembly (js-dos), busy-polling mode-13h program, keys held'));
-    console.log(`\nplay above an idle browser against the anchor above it: ${((states[3].cpu - idle) / (states[4].cpu - idle)).toFixed(2)}x`);
+    console.log(row(states[4], 'floor: a bare 320x200 canvas put 60 times a second, scaled as the game\'s (anchor/floor.html)'));
+    console.log(row(states[5], 'anchor: DOS emulator in WebAssembly (js-dos), busy-polling mode-13h program, keys held'));
+    console.log(`\nplay above an idle browser against the anchor above it: ${((states[3].cpu - idle) / (states[5].cpu - idle)).toFixed(2)}x`);
     console.log(`load to title, empty cache, 5 fresh browsers: ${loads.map((t) => t.toFixed(0)).join(', ')} ms (median ${percentile(loads, 0.5).toFixed(0)})`);
     if (latency.length > 0) {
       console.log(`key to picture in play, ${latency.length} of ${PRESSES} presses: median ${percentile(latency, 0.5).toFixed(1)} ms, ` +

@@ -40,6 +40,9 @@ var LibraryVordixWeb = {
 
     input: [],
     pads: [],      // by slot: {buttons: bits of the buttons down, axes: [x, y]}, or null
+    // Pads are read only while one may be there: from the start until a
+    // read finds none, and again from the browser's word that one came.
+    padsWatched: true,
     screen: 0,
     palette: 0,
     polls: 0,
@@ -70,6 +73,7 @@ var LibraryVordixWeb = {
         Object.defineProperty(window, 'vordix', {value: hook, writable: false, configurable: false});
         window.addEventListener('keydown', VordixWeb.onKeyDown);
         window.addEventListener('keyup', VordixWeb.onKeyUp);
+        window.addEventListener('gamepadconnected', function() { VordixWeb.padsWatched = true; });
         ['pointerdown', 'touchstart'].forEach(function(name) {
           window.addEventListener(name, VordixWeb.unlockAudio, {passive: true});
         });
@@ -229,10 +233,13 @@ var LibraryVordixWeb = {
     // The pads of the standard layout as they are now.
     readPads: function() {
       VordixWeb.pads = [];
+      if (!VordixWeb.padsWatched) return;
       if (VordixWeb.watching || typeof navigator === 'undefined' || !navigator.getGamepads) return;
       var pads = navigator.getGamepads();
+      var any = false;
       for (var i = 0; i < pads.length; ++i) {
         var pad = pads[i];
+        any = any || !!(pad && pad.connected);
         if (!pad || !pad.connected || pad.mapping !== 'standard') {
           VordixWeb.pads.push(null);
           continue;
@@ -243,6 +250,8 @@ var LibraryVordixWeb = {
         }
         VordixWeb.pads.push({buttons: buttons, axes: [pad.axes[0] || 0, pad.axes[1] || 0]});
       }
+      // The last pad gone: nothing more is read until the browser says one came.
+      if (!any) VordixWeb.padsWatched = false;
     },
 
     // ---- Sound ----------------------------------------------------------------
