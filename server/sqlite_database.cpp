@@ -72,6 +72,17 @@ class SqliteConnection : public Connection {
     return rows;
   }
 
+  // With the write-ahead log, "NORMAL" leaves the log's flush to the next
+  // commit that waits for the disk (or a checkpoint).
+  std::vector<Row> RunLazily(std::string_view sql, const std::vector<Value>& values) override {
+    Run("PRAGMA synchronous=NORMAL", {});
+    struct Restore {
+      SqliteConnection* c;
+      ~Restore() { sqlite3_exec(c->db_, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr); }
+    } restore{this};
+    return Run(sql, values);
+  }
+
   void Begin() override { Run("BEGIN IMMEDIATE", {}); }
   void Commit() override { Run("COMMIT", {}); }
   void Rollback() override {
