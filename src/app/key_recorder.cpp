@@ -1,6 +1,8 @@
 #include "app/key_recorder.h"
 
+#include <cerrno>
 #include <cstdint>
+#include <cstring>
 
 #include "app/key_script.h"
 
@@ -24,7 +26,7 @@ std::string EntryLines(const ScriptEntry& entry) {
 KeyRecorder::KeyRecorder(const std::string& path, std::string& error) {
   file_ = std::fopen(path.c_str(), "wb");
   if (file_ == nullptr) {
-    error = "cannot write the recording " + path;
+    error = "cannot write the recording " + path + ": " + std::strerror(errno);
     return;
   }
   Write("# vordix key script\n");
@@ -65,8 +67,9 @@ void KeyRecorder::Flush() {
 
 void KeyRecorder::Write(const std::string& text) {
   if (file_ == nullptr || text.empty()) return;
-  std::fputs(text.c_str(), file_);
-  std::fflush(file_);
+  errno = 0;
+  const bool written = std::fputs(text.c_str(), file_) >= 0 && std::fflush(file_) == 0;
+  if (!written && writeError_ == 0) writeError_ = errno != 0 ? errno : EIO;
 }
 
 }  // namespace vordix

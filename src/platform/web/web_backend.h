@@ -14,6 +14,7 @@
 #include "platform/letter_picker.h"
 #include "platform/overlay.h"
 #include "platform/real_time_backend.h"
+#include "platform/rgba_picture.h"
 #include "platform/window_settings.h"
 
 namespace vordix {
@@ -21,6 +22,8 @@ namespace vordix {
 class WebBackend : public RealTimeBackend {
  public:
   explicit WebBackend(const WindowSettings& settings);
+  // Shows the last screen.
+  ~WebBackend() override;
 
   // The high-score table is kept in the browser's storage, shared by the
   // site's tabs: its lock is the browser's, and the file is read afresh
@@ -62,6 +65,7 @@ class WebBackend : public RealTimeBackend {
   bool typing_ = false;
   bool attached_ = false;
   Controls controls_;
+  RgbaPicture picture_;
   std::vector<int> padButtons_;  // the buttons last seen down, by pad slot; -1 for none
   LetterPicker picker_;
   bool picking_ = false;
