@@ -1,5 +1,5 @@
 // SQLite: one file, write-ahead log, each commit on the disk before it is
-// answered.
+// answered (but those written lazily).
 #include <sqlite3.h>
 
 #include "database.h"
