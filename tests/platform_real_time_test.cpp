@@ -126,6 +126,22 @@ TEST_F(RealTimeTest, WaitsLastAsLongAsTheRulesSayAndNoPassIsMadeUpAfterThem) {
   EXPECT_NEAR(PollSeconds(500, PollKind::kPass), 1.0, 1.0 / 60 + 0.001);
 }
 
+TEST_F(RealTimeTest, WithoutSoundHoldsANoteSoundsWhileTheGameGoesOn) {
+  WindowSettings settings;
+  settings.soundHolds = false;
+  Start(settings);
+  const Time from = machine->now;
+  platform->PlayNotes("L24O1C");
+  platform->PlayNotes("L24O4C");
+  EXPECT_EQ(machine->notes, (std::vector<int>{131, 1047}));
+  EXPECT_EQ(machine->now, from) << "no time taken";
+  EXPECT_EQ(machine->holds, 0);
+  // The passes keep their rate; banners still hold the game.
+  EXPECT_NEAR(PollSeconds(500, PollKind::kPass), 1.0, 1.0 / 60 + 0.001);
+  platform->BusyWait(500000);
+  EXPECT_EQ(machine->holds, 1);
+}
+
 TEST_F(RealTimeTest, ALineIsReadAsItsKeysComeAndAScriptedOneAsIfTyped) {
   for (const bool keyboard : {true, false}) {
     SCOPED_TRACE(keyboard ? "typed" : "scripted");

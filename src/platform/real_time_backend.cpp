@@ -32,6 +32,7 @@ std::chrono::steady_clock::duration ClockDuration(double seconds) {
 
 RealTimeBackend::RealTimeBackend(const WindowSettings& settings, Time start)
     : keyboard_(settings.keyboard),
+      soundHolds_(settings.soundHolds),
       controls_(settings.keyRepeatDelay, settings.keyRepeatRate),
       stepSeconds_(settings.stepNanoseconds * 1e-9),
       clock_(ClockDuration(1.0 / settings.passesPerSecond), ClockDuration(1.0 / kKeyPollsPerSecond),
@@ -97,6 +98,11 @@ void RealTimeBackend::BusyWait(Platform& platform, long steps) {
 
 void RealTimeBackend::PlayNote(Platform& platform, const Note& note) {
   Use(platform);
+  if (!soundHolds_) {
+    // The note sounds while the game goes on; the game sees no difference.
+    Sound(note);
+    return;
+  }
   const Time start = Now();
   HoldBegins();
   Sound(note);

@@ -87,6 +87,7 @@ class RealTimeBackend : public Backend, protected PaceHooks {
 
   Platform* platform_ = nullptr;
   bool keyboard_;
+  bool soundHolds_;
   Controls controls_;
   bool reading_ = false;  // a line is being read
   double stepSeconds_;
