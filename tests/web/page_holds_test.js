@@ -4,7 +4,9 @@
 // field; a game pad's direction held as the name entry begins does not run
 // the letter picker; and the page holds the game while the browser's window
 // has lost the focus, dimmed under "Click to continue", until a click or a
-// key on the page (which the game does not get).
+// key on the page (which the game does not get). With ?soundholds=off the
+// notes play while the game goes on; a value that is neither on nor off is
+// refused in words that name the address's option.
 //
 //   node page_holds_test.js SITE_DIR VORDIX DATA_DIR WORK_DIR [SHOTS_DIR]
 'use strict';
@@ -18,10 +20,11 @@ const shot = kit.shooter(shotsDir);
 const OPEN_TABLE = Array.from({ length: 10 }, (_, i) => `Slot ${i + 1}\r\n`).join('') + ' 0 \r\n'.repeat(10);
 const [PAD_A, PAD_START, PAD_RIGHT] = [0, 9, 15];
 
-// The colours of the text cell at (row, column), 1-based.
+// The colours of the text cell at (row, column), 1-based, above its two
+// bottom rows (where the line's cursor shows).
 function cellColours(screen, row, column) {
   const colours = new Set();
-  for (let y = (row - 1) * 8; y < row * 8; ++y) {
+  for (let y = (row - 1) * 8; y < row * 8 - 2; ++y) {
     for (let x = (column - 1) * 8; x < column * 8; ++x) colours.add(screen[y * 320 + x]);
   }
   return colours;
@@ -139,6 +142,39 @@ async function heldWhileAway(browser, url) {
   await page.context().close();
 }
 
+// Fire held for two seconds of play with sound holding (the default) and
+// without: the notes are heard both ways; the passes run are printed (a
+// figure, not a test: paces are measured in the benchmarks).
+async function soundHolds(browser, url) {
+  for (const holds of ['on', 'off']) {
+    const context = await browser.newContext({ viewport: { width: 1024, height: 700 } });
+    await kit.recordNotes(context);
+    const page = await kit.pageWithErrors(context);
+    await page.goto(url + `?seed=3&soundholds=${holds}`);
+    await kit.gameStarted(page);
+    await page.keyboard.press('Enter');
+    await page.waitForTimeout(3500);  // the legend
+    await page.keyboard.down(' ');
+    const from = await kit.passesOf(page);
+    await page.waitForTimeout(2000);
+    const passes = await kit.passesOf(page) - from;
+    await page.keyboard.up(' ');
+    const notes = await kit.notesHeard(page);
+    assert.ok(notes.filter((f) => f === 131).length >= 3, `shots heard with sound holds ${holds}: ${notes}`);
+    assert.deepStrictEqual(page.errors, [], 'no script errors');
+    kit.step(`?soundholds=${holds}: ${Math.round(passes / 2)} passes a second with fire held`);
+    await context.close();
+  }
+  const page = await kit.pageWithErrors(await browser.newContext());
+  await page.goto(url + '?soundholds=maybe');
+  await kit.waitFor(page, 'the refusal', async () => (await kit.statusOf(page)).error, 20000, shot);
+  const status = await kit.statusOf(page);
+  assert.match(status.text, /\?soundholds=/, status.text);
+  assert.match(status.text, /on or off/, status.text);
+  await page.context().close();
+  kit.step('?soundholds= takes on or off');
+}
+
 async function main() {
   const root = kit.copySite(siteDir, workDir, { 'highscor.dat': OPEN_TABLE });
   const server = await kit.startServer(root);
@@ -147,6 +183,7 @@ async function main() {
     await heldWhileAway(browser, server.url);
     await fireHeldThroughTheEnd(browser, server.url);
     await padHeldIntoThePicker(browser, server.url);
+    await soundHolds(browser, server.url);
   } finally {
     await browser.close();
     await server.close();
