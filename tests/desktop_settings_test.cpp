@@ -2,7 +2,14 @@
 // line, the defaults kept), and that what is written reads back the same.
 #include <gtest/gtest.h>
 
+#include <grp.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 
@@ -14,6 +21,8 @@
 #include <iterator>
 #include <sstream>
 #include <thread>
+#include <vector>
+
 #include "support/test_game.h"
 
 namespace vordix {
@@ -242,12 +251,12 @@ TEST(SettingsFile, HostileAndCarelessFiles) {
        },
        70, false, false, "Not saved: settings file is read-only"},
       {"a pipe", [&](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }, 50, true, false,
-       "Not saved: settings file not read"},
+       "Not saved: settings file not read\nnot a regular file"},
       {"a link that leads to itself (unreadable, even for root)",
        [&](const fs::path& p) { fs::create_symlink(p.filename(), p); }, 50, true, false,
-       "Not saved: settings file not read"},
+       "Not saved: settings file not read\n" + std::string(std::strerror(ELOOP))},
       {"a folder", [&](const fs::path& p) { fs::create_directories(p); }, 50, true, false,
-       "Not saved: settings file not read"},
+       "Not saved: settings file not read\nnot a regular file"},
   };
   int n = 0;
   for (const Case& c : cases) {
@@ -283,22 +292,103 @@ TEST(SettingsFile, HostileAndCarelessFiles) {
   }
 }
 
-// A file that cannot be read is not written over (the test runs the reader
-// as the owner, so root, who reads anything, skips it).
+// Runs `body` as a player, who is not root: as root (as CI runs) in a child
+// process as the user nobody, who owns `folder`, so that permissions hold
+// as they do for a player. Failures in the child fail the test.
+void AsPlayer(const fs::path& folder, const std::function<void()>& body) {
+  if (geteuid() != 0) return body();
+  constexpr uid_t kNobody = 65534;
+  for (fs::path up = folder.parent_path(); !up.empty() && up != up.root_path(); up = up.parent_path()) {
+    struct stat above {};
+    if (::stat(up.c_str(), &above) != 0 || (above.st_mode & S_IXOTH) == 0) {
+      std::printf("the player's part is skipped: %s is closed to other users\n", up.c_str());
+      return;
+    }
+  }
+  ASSERT_EQ(::chown(folder.c_str(), kNobody, kNobody), 0);
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    const bool dropped = ::setgroups(0, nullptr) == 0 && ::setgid(kNobody) == 0 && ::setuid(kNobody) == 0;
+    if (dropped) body();
+    std::fflush(stdout);
+    ::_exit(!dropped ? 2 : ::testing::Test::HasFailure() ? 1 : 0);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the player's part failed (status " << status << ")";
+}
+
+// A file that cannot be read is not written over, and the reason is given
+// on the terminal and in the window.
 TEST(SettingsFile, AnUnreadableFileIsNotWrittenOver) {
-  if (geteuid() == 0) GTEST_SKIP() << "root reads every file";
   testing::TempDir dir;
-  const fs::path path = dir.path() / "settings";
-  std::ofstream(path) << "volume = 70\n";
-  fs::permissions(path, fs::perms::owner_write);
+  AsPlayer(dir.path(), [&] {
+    const fs::path path = dir.path() / "settings";
+    std::ofstream(path) << "volume = 70\n";
+    fs::permissions(path, fs::perms::owner_write);
+    std::ostringstream errors;
+    StickySettings sticky(path, errors);
+    EXPECT_NE(errors.str().find(path.string() + ": cannot be read: Permission denied"), std::string::npos)
+        << errors.str();
+    EXPECT_EQ(sticky.StartNote(), "Settings not read; not saved\nPermission denied");
+    PlayerSettings run = sticky.ForRun(Options{});
+    run.mute = true;
+    EXPECT_EQ(sticky.Changed(run), "Not saved: settings file not read\nPermission denied");
+    fs::permissions(path, fs::perms::owner_all);
+    EXPECT_EQ(LoadSettings(path).settings.volume, 70);
+  });
+}
+
+// A change the system refuses to write: the terminal's line names the file
+// (or the folder that could not be made) and the system's reason, and so
+// does the window's note; nothing is left behind.
+TEST(SettingsFile, AChangeTheSystemRefusesSaysWhy) {
+  testing::TempDir dir;
+  std::ofstream(dir.path() / "plain") << "not a folder\n";
+  const std::string longName(250, 's');  // room for the file, none for a temporary beside it
+  struct Case {
+    const char* named;
+    fs::path settings;
+    std::string line;  // for the terminal
+    int reason;        // the system's, in the window's second line
+  };
+  const fs::path blocked = dir.path() / "plain" / "vordix";
+  const Case cases[] = {
+      {"a file where its folder should be", blocked / "settings",
+       "cannot make the folder " + blocked.string() + " for the settings: " + std::strerror(ENOTDIR), ENOTDIR},
+      {"a name that leaves no room for a temporary", dir.path() / longName,
+       "cannot write " + (dir.path() / longName).string() + ": " + std::strerror(ENAMETOOLONG), ENAMETOOLONG},
+  };
+  for (const Case& c : cases) {
+    std::string error;
+    std::string note;
+    EXPECT_FALSE(SaveSettings(c.settings, PlayerSettings{}, error, &note)) << c.named;
+    EXPECT_EQ(error, c.line) << c.named;
+    EXPECT_EQ(note, "Not saved: cannot write settings\n" + std::string(std::strerror(c.reason))) << c.named;
+  }
+  // In a window: the note it shows, and the line on the terminal.
   std::ostringstream errors;
-  StickySettings sticky(path, errors);
-  EXPECT_NE(errors.str().find("cannot be read"), std::string::npos) << errors.str();
+  StickySettings sticky(cases[1].settings, errors);
   PlayerSettings run = sticky.ForRun(Options{});
   run.mute = true;
-  EXPECT_EQ(sticky.Changed(run), "Not saved: settings file not read");
-  fs::permissions(path, fs::perms::owner_all);
-  EXPECT_EQ(LoadSettings(path).settings.volume, 70);
+  EXPECT_EQ(sticky.Changed(run), "Not saved: cannot write settings\n" + std::string(std::strerror(ENAMETOOLONG)));
+  EXPECT_EQ(errors.str(), "vordix: settings not kept: " + cases[1].line + "\n");
+  std::vector<std::string> left;
+  for (const auto& entry : fs::directory_iterator(dir.path())) left.push_back(entry.path().filename().string());
+  EXPECT_EQ(left, std::vector<std::string>{"plain"});
+  // A folder the player may not write.
+  AsPlayer(dir.path(), [&] {
+    const fs::path locked = dir.path() / "locked";
+    fs::create_directories(locked);
+    fs::permissions(locked, fs::perms::owner_read | fs::perms::owner_exec);
+    std::string error;
+    std::string note;
+    EXPECT_FALSE(SaveSettings(locked / "settings", PlayerSettings{}, error, &note));
+    EXPECT_EQ(error, "cannot write " + (locked / "settings").string() + ": " + std::strerror(EACCES));
+    EXPECT_EQ(note, "Not saved: cannot write settings\n" + std::string(std::strerror(EACCES)));
+    fs::permissions(locked, fs::perms::owner_all);
+  });
 }
 
 // Two windows saving at once each use a temporary of their own: every

@@ -1,6 +1,8 @@
 #include "app/key_recorder.h"
 
+#include <cerrno>
 #include <cstdint>
+#include <cstring>
 
 #include "app/key_script.h"
 
@@ -24,7 +26,7 @@ std::string EntryLines(const ScriptEntry& entry) {
 KeyRecorder::KeyRecorder(const std::string& path, std::string& error) {
   file_ = std::fopen(path.c_str(), "wb");
   if (file_ == nullptr) {
-    error = "cannot write the recording " + path;
+    error = "cannot write the recording " + path + ": " + std::strerror(errno);
     return;
   }
   Write("# vordix key script\n");

@@ -251,21 +251,25 @@ std::filesystem::path ThisProcessSettingsPath() {
 
 SettingsRead LoadSettings(const std::filesystem::path& path) {
   SettingsRead read;
-  const auto unreadable = [&read](const std::string& why) {
+  const auto unreadable = [&read](const std::string& why, const std::string& shortWhy) {
     read.problems.push_back(why + "; the defaults are used, and the file is not written over");
     read.unreadable = true;
+    read.unreadableReason = shortWhy;
     return read;
+  };
+  const auto refused = [&unreadable](int error) {
+    return unreadable(std::string("cannot be read: ") + std::strerror(error), std::strerror(error));
   };
   // Not blocking: a pipe given as the file would otherwise wait for a writer.
   const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) {
     if (errno == ENOENT) return read;
-    return unreadable(std::string("cannot be read: ") + std::strerror(errno));
+    return refused(errno);
   }
   struct stat file {};
   if (::fstat(fd, &file) != 0 || !S_ISREG(file.st_mode)) {
     ::close(fd);
-    return unreadable("not a regular file");
+    return unreadable("not a regular file", "not a regular file");
   }
   // A settings file is small; more than this is not one.
   constexpr std::size_t kLargest = 64 * 1024;
@@ -277,13 +281,13 @@ SettingsRead LoadSettings(const std::filesystem::path& path) {
     if (n < 0) {
       const int error = errno;
       ::close(fd);
-      return unreadable(std::string("cannot be read: ") + std::strerror(error));
+      return refused(error);
     }
     if (n == 0) break;
     text.append(block, static_cast<std::size_t>(n));
     if (text.size() > kLargest) {
       ::close(fd);
-      return unreadable("larger than a settings file can be (64 KB)");
+      return unreadable("larger than a settings file can be (64 KB)", "larger than 64 KB");
     }
   }
   ::close(fd);
@@ -292,27 +296,35 @@ SettingsRead LoadSettings(const std::filesystem::path& path) {
 
 bool SaveSettings(const std::filesystem::path& path, const PlayerSettings& settings, std::string& error,
                   std::string* note) {
+  const auto failed = [&](const std::string& line, const std::string& shortLine) {
+    error = line;
+    if (note != nullptr) *note = shortLine;
+    return false;
+  };
+  // What the system refused, in two lines for the window.
+  const auto refused = [](const std::string& why) { return "Not saved: cannot write settings\n" + why; };
   std::error_code code;
-  std::filesystem::create_directories(path.parent_path(), code);
+  const std::filesystem::path folder = path.parent_path();
+  std::error_code there;
+  if (!folder.empty() && !std::filesystem::create_directories(folder, code) && code &&
+      !std::filesystem::is_directory(folder, there)) {
+    // The folder's own reason, not the missing file's that would follow.
+    return failed("cannot make the folder " + folder.string() + " for the settings: " + code.message(),
+                  refused(code.message()));
+  }
   struct stat old {};
   if (::stat(path.c_str(), &old) == 0) {
     // What the player made read-only, or something that is not a file, is
     // left as it is (even for a user whom the system would let write it).
-    if (!S_ISREG(old.st_mode)) {
-      error = path.string() + " is not a regular file; it is not written";
-      if (note != nullptr) *note = "Not saved: settings is not a file";
-      return false;
-    }
+    if (!S_ISREG(old.st_mode))
+      return failed(path.string() + " is not a regular file; it is not written", "Not saved: settings is not a file");
     if ((old.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) {
-      error = path.string() + " is read-only; it is not written over";
-      if (note != nullptr) *note = "Not saved: settings file is read-only";
-      return false;
+      return failed(path.string() + " is read-only; it is not written over", "Not saved: settings file is read-only");
     }
   }
-  if (!WriteWholeFile(path, FormatSettings(settings), error)) {
-    if (note != nullptr) *note = "Not saved: settings cannot be written";
-    return false;
-  }
+  int reason = 0;
+  if (!WriteWholeFile(path, FormatSettings(settings), error, &reason))
+    return failed(error, refused(std::strerror(reason)));
   return true;
 }
 

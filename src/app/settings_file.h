@@ -26,6 +26,9 @@ struct SettingsRead {
   // The file is there but could not be read (no permission, not a regular
   // file, too large): it must not be written over.
   bool unreadable = false;
+  // Why it could not be read, short enough for the window: the system's
+  // reason ("Permission denied"), "not a regular file" or "larger than 64 KB".
+  std::string unreadableReason;
 };
 
 // Reads settings text. Lines: `key = value`; blank lines and lines starting
@@ -47,8 +50,9 @@ SettingsRead LoadSettings(const std::filesystem::path& path);
 // made if need be; links followed, so a linked file is written where it
 // lies; the old file replaced only once the new one is complete). A file
 // that is read-only or not a regular file is left alone. False with `error`
-// (a line for the terminal) and `note` (a short one for the window) set on
-// failure.
+// (a line for the terminal, naming the file) and `note` (two short lines for
+// the window) set on failure; both give the reason (the system's, where it
+// refused).
 bool SaveSettings(const std::filesystem::path& path, const PlayerSettings& settings, std::string& error,
                   std::string* note = nullptr);
 

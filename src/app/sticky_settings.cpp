@@ -12,8 +12,8 @@ StickySettings::StickySettings(std::filesystem::path path, std::ostream& errors)
     errors_ << "vordix: settings " << path_.string() << ": " << problem << '\n';
   }
   if (read.unreadable) {
-    startNote_ = "Settings not read; not saved";
-    blockedNote_ = "Not saved: settings file not read";
+    startNote_ = "Settings not read; not saved\n" + read.unreadableReason;
+    blockedNote_ = "Not saved: settings file not read\n" + read.unreadableReason;
   } else if (read.problems.size() == 1 && read.problems[0].rfind("line ", 0) == 0) {
     const std::string line = read.problems[0].substr(5, read.problems[0].find(':') - 5);
     startNote_ = "Settings line " + line + " ignored; not saved";

@@ -170,7 +170,7 @@ SaveResult FinishSave(FileSave& save) {
   return result;
 }
 
-bool WriteWholeFile(const fs::path& path, std::string_view bytes, std::string& error) {
+bool WriteWholeFile(const fs::path& path, std::string_view bytes, std::string& error, int* systemError) {
   const fs::path target = FollowLinks(path);
   struct stat old {};
   bool written = false;
@@ -192,7 +192,11 @@ bool WriteWholeFile(const fs::path& path, std::string_view bytes, std::string& e
     }
     reason = save.error;
   }
-  if (!written) error = "cannot write " + path.string() + ": " + std::strerror(reason);
+  if (!written) {
+    if (reason == 0) reason = EIO;  // never "Success" for a failure
+    error = "cannot write " + path.string() + ": " + std::strerror(reason);
+    if (systemError != nullptr) *systemError = reason;
+  }
   return written;
 }
 

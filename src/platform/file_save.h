@@ -35,8 +35,10 @@ SaveResult FinishSave(FileSave& save);
 // way, so that a failure leaves no empty or partial file behind: a new or
 // regular file is replaced through a temporary; a device or a pipe
 // (/dev/stdout) is written as it is. False with a one-line message naming the
-// file and the system's reason.
-bool WriteWholeFile(const std::filesystem::path& path, std::string_view bytes, std::string& error);
+// file and the system's reason, and that reason's error number in
+// `systemError` when it is given.
+bool WriteWholeFile(const std::filesystem::path& path, std::string_view bytes, std::string& error,
+                    int* systemError = nullptr);
 
 // Gives up a save under way: the temporary goes, the target stays.
 void AbandonSave(FileSave& save);

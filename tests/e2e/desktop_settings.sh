@@ -93,6 +93,25 @@ SHOT=
 [ "$(cat "$SETTINGS")" = "volume = 30" ] || fail "a read-only settings file was replaced: $(cat "$SETTINGS")"
 grep -q "read-only" err.txt || fail "a read-only settings file is not reported: $(cat err.txt)"
 
+# A disk the system will not let anyone write (root included): the change
+# is not kept, and the terminal says which file and why (the window's note
+# says why too, in the screenshot). Needs root to mount it; skipped otherwise.
+READ_ONLY=$WORK/read-only-config
+mkdir -p "$READ_ONLY"
+if [ "$(id -u)" = 0 ] && mount -t tmpfs -o size=64k,mode=0755 vordix-read-only "$READ_ONLY" 2>/dev/null; then
+  at_exit "umount '$READ_ONLY' 2>/dev/null"
+  mkdir "$READ_ONLY/vordix"
+  printf 'volume = 30\n' >"$READ_ONLY/vordix/settings"
+  mount -o remount,ro "$READ_ONLY" || fail "the settings' disk could not be made read-only"
+  XDG_CONFIG_HOME=$READ_ONLY SHOT=read-only-disk play --scale 1 -- F11
+  SHOT=
+  grep -qxF "vordix: settings not kept: cannot write $READ_ONLY/vordix/settings: Read-only file system" err.txt ||
+    fail "a settings file on a read-only disk is not reported with its reason: $(cat err.txt)"
+  [ "$(cat "$READ_ONLY/vordix/settings")" = "volume = 30" ] || fail "the read-only disk's settings changed"
+else
+  echo "desktop_settings: the read-only disk is skipped (not root, or no tmpfs)"
+fi
+
 [ $FAILURES = 0 ] || exit 1
 echo "desktop_settings: all passed"
 echo "--- written by Alt+Enter and F11:"

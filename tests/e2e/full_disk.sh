@@ -1,8 +1,9 @@
 # A disk with no room left, neither for a new file nor for a new block: the
 # table is rewritten in place when it still fits in the room it has; when it
 # needs more, the save says "Disk full" and the old table stays whole, and
-# the next game plays on it. Needs root to mount a small memory disk (as CI
-# runs); skipped otherwise.
+# the next game plays on it. Made read-only, the disk refuses the table,
+# the sound log and the state dump, each named with the system's reason.
+# Needs root to mount a small memory disk (as CI runs); skipped otherwise.
 source "$(dirname "$0")/lib/harness.sh"
 
 if [ "$(id -u)" != 0 ]; then
@@ -67,5 +68,22 @@ expect_status 0 "the game after the failed save"
 [ "$(sed -n 10p "$DISK/highscor.dat" | tr -d '\r')" = "$(head -c 100 /dev/zero | tr '\0' x)" ] ||
   fail "the game after the failed save did not take its entry"
 [ "$(sed -n 9p "$DISK/highscor.dat" | tr -d '\r')" = "$long" ] || fail "the game after the failed save lost rank 9"
+
+# The disk made read-only: the table's save, the sound log and the state
+# dump each name their file and the system's reason; the table stays whole.
+cp "$DISK/highscor.dat" before.dat
+mount -o remount,ro "$DISK" || fail "the disk could not be made read-only"
+in_disk --headless --keys "$WORK/short.keys" --seed 5 --dump-state "$DISK/d.json"
+expect_status 1 "a save on a read-only disk"
+[ "$(sed -n 1p err.txt)" = "Path/File access error" ] || fail "a save on a read-only disk said: $ERR"
+[ "$(sed -n 2p err.txt)" = "$DISK/highscor.dat: Read-only file system" ] ||
+  fail "a save on a read-only disk does not name the file and the reason: $ERR"
+[ "$(sed -n 3p err.txt)" = "vordix: cannot write $DISK/d.json: Read-only file system" ] ||
+  fail "a state dump on a read-only disk does not name the file and the reason: $ERR"
+cmp -s before.dat "$DISK/highscor.dat" || fail "the failed save on a read-only disk changed the table"
+in_disk --headless --keys "$WORK/short.keys" --sound-log sound.log
+expect_status 2 "a sound log on a read-only disk"
+[ "$ERR" = "vordix: cannot open the sound log $DISK/sound.log: Read-only file system" ] ||
+  fail "a sound log on a read-only disk said: $ERR"
 
 finish

@@ -9,12 +9,14 @@ cp highscor.dat table.dat
 mkfifo pipe
 truncate -s 4G huge
 
-# case NAME STATUS LINE1 LINE2 ARGS...: a run that must end within 30 s with
-# that status and those two first lines of its error output.
+# case_of NAME STATUS LINE1 LINE2 ARGS...: a run that must end within 30 s with
+# that status and those two first lines of its error output (run as the user
+# AS_PLAYER names, when it names one).
+AS_PLAYER=()
 case_of() {
   local name=$1 status=$2 first=$3 second=$4
   shift 4
-  timeout 30 "$VORDIX" "$@" >out.txt 2>err.txt
+  timeout 30 "${AS_PLAYER[@]}" "$VORDIX" "$@" >out.txt 2>err.txt
   STATUS=$?
   ERR=$(cat err.txt)
   [ "$STATUS" = "$status" ] || fail "$name: exit status $STATUS, expected $status (stderr: $ERR)"
@@ -84,6 +86,29 @@ case_of "a sound log in a missing folder" 2 \
   --headless --keys k.txt --sound-log no/such/sound.log
 case_of "a sound log on a full device" 1 "vordix: cannot write the sound log /dev/full: No space left on device" "" \
   --headless --keys k.txt --sound-log /dev/full
+
+# Files the player may not read: the key script and the table, each named
+# with the system's reason. As root (as CI runs) the game runs as the user
+# nobody, for whom the permissions hold; skipped where nobody cannot reach
+# the folder.
+[ "$(id -u)" = 0 ] && AS_PLAYER=(setpriv --reuid=65534 --regid=65534 --clear-groups)
+chmod o+rx "$WORK"
+if "${AS_PLAYER[@]}" test -x "$WORK" 2>/dev/null; then
+  printf 'Esc\n' >secret.keys
+  chmod 000 secret.keys
+  case_of "a key script the player may not read" 2 \
+    "vordix: cannot read the key script secret.keys: Permission denied" "" --headless --keys secret.keys
+  table plain
+  chmod 000 highscor.dat
+  game_keys
+  case_of "a table the player may not read" 1 "Path/File access error" "$WORK/highscor.dat: Permission denied" \
+    --headless --keys k.txt
+  table plain
+else
+  echo "hostile_files: files the player may not read are skipped ($WORK is closed to the player)"
+fi
+AS_PLAYER=()
+chmod o-rx "$WORK"
 
 # The huge table with little memory: the same message, not the library's
 # "std::bad_alloc" (the sanitizers need more address space than this).

@@ -13,43 +13,16 @@
 
 const assert = require('assert');
 const {
-  testArguments, runTest, step, copySite, startServer, launchBrowser, collectErrors, screenOf, passesOf, gameStarted,
-  installTestPad, setPadButton, waitFor: kitWaitFor,
+  testArguments, runTest, step, copySite, startServer, launchBrowser, screenOf, passesOf, gameStarted, installTestPad,
+  setPadButton, newPage, isNameEntry, isHallOfFame, keptTable, shooter, waitFor: kitWaitFor,
 } = require('./kit');
 
 const { siteDir, workDir, shotsDir } = testArguments();
 // A table any game gets into: ten names at 0 points.
 const OPEN_TABLE = Array.from({ length: 10 }, (_, i) => `Slot ${i + 1}\r\n`).join('') + ' 0 \r\n'.repeat(10);
 
-async function shot(page, name) {
-  if (shotsDir) await page.screenshot({ path: require('path').join(shotsDir, `${name}.png`) });
-}
+const shot = shooter(shotsDir);
 const waitFor = (page, what, test, timeoutMs) => kitWaitFor(page, what, test, timeoutMs, shot);
-
-function isNameEntry(screen) {
-  for (let i = 0; i < 56 * 320; ++i) if (screen[i] !== 0) return false;
-  for (let i = 56 * 320; i < 64 * 320; ++i) if (screen[i] === 15) return true;
-  return false;
-}
-function isHallOfFame(screen) {
-  let title = false;
-  for (let i = 0; i < 8 * 320 && !title; ++i) title = screen[i] === 12;
-  return title;
-}
-
-function keptTable(page) {
-  return page.evaluate(() => new Promise((resolve, reject) => {
-    const open = indexedDB.open('vordix');
-    open.onerror = () => reject(open.error);
-    open.onsuccess = () => {
-      const db = open.result;
-      if (!db.objectStoreNames.contains('files')) return resolve(null);
-      const get = db.transaction('files').objectStore('files').get('highscor.dat');
-      get.onsuccess = () => resolve(get.result ? Array.from(new Uint8Array(get.result)) : null);
-      get.onerror = () => reject(get.error);
-    };
-  }));
-}
 
 // What is wrong with the page's layout as laid out now: controls over the
 // picture, touch buttons under 44 px, anything out of the window, text cut.
@@ -93,13 +66,6 @@ async function checkLayout(page, what, touch) {
   assert.deepStrictEqual(problems, [], `the layout at ${what}`);
 }
 
-async function newPage(browser, viewport, touch) {
-  const context = await browser.newContext({ viewport, hasTouch: touch, isMobile: touch, deviceScaleFactor: 1 });
-  const page = await context.newPage();
-  page.errors = collectErrors(page);
-  return page;
-}
-
 async function started(page, url) {
   await page.goto(url);
   await gameStarted(page);
@@ -108,7 +74,7 @@ async function started(page, url) {
 // On a phone held upright: the layout; then a game played into the table
 // and the name typed as a phone's keyboard types it.
 async function phoneName(browser, url) {
-  const page = await newPage(browser, { width: 390, height: 844 }, true);
+  const page = await newPage(browser, { width: 390, height: 844 }, { touch: true });
   await started(page, url + '?seed=3&speed=100000');
   await checkLayout(page, 'phone-portrait', true);
   step('a phone held upright: the picture above the controls, nothing cut');
@@ -149,7 +115,7 @@ async function phoneName(browser, url) {
 }
 
 async function phoneSideways(browser, url) {
-  const page = await newPage(browser, { width: 844, height: 390 }, true);
+  const page = await newPage(browser, { width: 844, height: 390 }, { touch: true });
   await started(page, url + '?seed=3');
   await checkLayout(page, 'phone-landscape', true);
   await page.context().close();
@@ -158,7 +124,7 @@ async function phoneSideways(browser, url) {
 
 // On a desktop: the layout at two sizes, the help line, the controls card.
 async function desktop(browser, url) {
-  const page = await newPage(browser, { width: 1280, height: 800 }, false);
+  const page = await newPage(browser, { width: 1280, height: 800 });
   await started(page, url + '?seed=3&speed=100000');
   await checkLayout(page, 'desktop-1280x800', false);
   assert.match(await page.textContent('#help'), /P pause · Enter resume/);
@@ -209,7 +175,7 @@ async function desktop(browser, url) {
   step('a name composed on a desktop is kept');
   await page.context().close();
 
-  const large = await newPage(browser, { width: 1920, height: 1080 }, false);
+  const large = await newPage(browser, { width: 1920, height: 1080 });
   await started(large, url + '?seed=3');
   await checkLayout(large, 'desktop-1920x1080', false);
   await large.context().close();
@@ -218,7 +184,7 @@ async function desktop(browser, url) {
 // With only a game pad: the letter picker over the name entry, driven by the
 // pad's d-pad, A and Start, types "Zoë" into the table.
 async function padName(browser, url) {
-  const page = await newPage(browser, { width: 1280, height: 800 }, false);
+  const page = await newPage(browser, { width: 1280, height: 800 });
   await installTestPad(page);
   await started(page, url + '?seed=3&speed=100000');
   const press = async (button) => {

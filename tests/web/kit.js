@@ -170,6 +170,16 @@ async function pageWithErrors(context) {
   return page;
 }
 
+// A page in a new context of BROWSER (a store of its own) with the window
+// VIEWPORT ({ width, height }); `touch` makes it a phone's or a tablet's
+// touch screen; other newContext options go with it. Script errors gather in
+// page.errors; page.context().close() ends it.
+async function newPage(browser, viewport, { touch = false, ...options } = {}) {
+  const context = await browser.newContext({ viewport, hasTouch: touch, isMobile: touch, deviceScaleFactor: 1,
+                                             ...options });
+  return pageWithErrors(context);
+}
+
 // ---- Reading a page --------------------------------------------------------------
 
 // The page's message line: its text, and whether it says something is wrong.
@@ -186,9 +196,34 @@ function isNameEntry(screen) {
   for (let i = 56 * 320; i < 64 * 320; ++i) if (screen[i] === 15) return true;
   return false;
 }
+// The hall of fame on the screen, told by its pixels: "Hall Of Fame.." in
+// colour 12 on text row 1, names and scores in 14 below.
+function isHallOfFame(screen) {
+  let title = false;
+  for (let i = 0; i < 8 * 320 && !title; ++i) title = screen[i] === 12;
+  let rows = false;
+  for (let i = 16 * 320; i < 24 * 320 && !rows; ++i) rows = screen[i] === 14;
+  return title && rows;
+}
 const passesOf = (page) => page.evaluate(() => window.vordix.passes());
 const gameStarted = (page, timeout = 20000) =>
   page.waitForFunction(() => window.vordix && window.vordix.passes() > 0, null, { timeout });
+
+// The table the page keeps, straight from the browser's storage: its bytes
+// as an array of numbers, or null when none is kept.
+function keptTable(page) {
+  return page.evaluate(() => new Promise((resolve, reject) => {
+    const open = indexedDB.open('vordix');
+    open.onerror = () => reject(open.error);
+    open.onsuccess = () => {
+      const db = open.result;
+      if (!db.objectStoreNames.contains('files')) return resolve(null);
+      const get = db.transaction('files').objectStore('files').get('highscor.dat');
+      get.onsuccess = () => resolve(get.result ? Array.from(new Uint8Array(get.result)) : null);
+      get.onerror = () => reject(get.error);
+    };
+  }));
+}
 
 // shooter(SHOTS_DIR): shot(page, name) saves web-NAME.png there (nothing when
 // no folder was given).
@@ -265,7 +300,7 @@ module.exports = {
   testArguments, runTest, step,
   copySite, startServer,
   launchBrowser, launchPersistent,
-  recordNotes, notesHeard, installTestPad, setPadButton, collectErrors, pageWithErrors,
-  screenOf, isNameEntry, passesOf, gameStarted, statusOf, shooter, waitFor, sameScreen,
+  recordNotes, notesHeard, installTestPad, setPadButton, collectErrors, pageWithErrors, newPage,
+  screenOf, isNameEntry, isHallOfFame, passesOf, gameStarted, statusOf, keptTable, shooter, waitFor, sameScreen,
   readScreenPng, runNative,
 };

@@ -2,7 +2,8 @@
 // ?keys= that is no file, or far larger than any key script, gives the
 // page's own message at once (no uncaught error, no "Loading…" for ever, no
 // frozen page); and the page's Content-Security-Policy lets the whole game
-// run with no violation.
+// run with no violation, served with the headers docs/web.md gives servers
+// (nosniff, and the policy again as a header).
 //
 //   node page_address_test.js SITE_DIR VORDIX DATA_DIR WORK_DIR [SHOTS_DIR]
 'use strict';
@@ -64,7 +65,8 @@ async function policy(browser, url) {
     const page = await kit.pageWithErrors(context);
     const messages = [];
     page.on('console', (m) => { if (/Content.Security.Policy|Refused to/i.test(m.text())) messages.push(m.text()); });
-    await page.goto(url + '?seed=3&speed=5000');
+    const answer = await page.goto(url + '?seed=3&speed=5000');
+    assert.strictEqual(answer.headers()['x-content-type-options'], 'nosniff', 'served as docs/web.md says');
     const csp = await page.getAttribute('meta[http-equiv="Content-Security-Policy"]', 'content');
     assert.match(csp, /default-src 'self'/);
     assert.match(csp, /script-src 'self' 'wasm-unsafe-eval'/);
@@ -89,9 +91,20 @@ async function policy(browser, url) {
   }
 }
 
+// The headers of the server settings in docs/web.md ({ name: value }), as a
+// server following them sends them.
+function documentedHeaders() {
+  const docs = fs.readFileSync(path.join(__dirname, '..', '..', 'docs', 'web.md'), 'utf8');
+  const headers = {};
+  for (const [, name, value] of docs.matchAll(/add_header (\S+) "(.*)" always;/g)) headers[name] = value;
+  assert.strictEqual(headers['X-Content-Type-Options'], 'nosniff', 'docs/web.md: the server sends nosniff');
+  assert.ok(headers['Content-Security-Policy'], 'docs/web.md: the server sends the policy');
+  return headers;
+}
+
 async function main() {
   const root = kit.copySite(siteDir, workDir);
-  const site = await kit.startServer(root);
+  const site = await kit.startServer(root, { headers: documentedHeaders() });
   // A key script file of 300 MB (sparse: it takes no room on the disk).
   fs.closeSync(fs.openSync(path.join(root, 'huge.keys'), 'w'));
   fs.truncateSync(path.join(root, 'huge.keys'), 300 << 20);

@@ -13,7 +13,7 @@ const assert = require('assert');
 const fs = require('fs');
 const path = require('path');
 const kit = require('./kit');
-const { step, screenOf, passesOf, sameScreen } = kit;
+const { step, screenOf, passesOf, sameScreen, isHallOfFame, keptTable } = kit;
 
 const args = kit.testArguments();
 const shot = kit.shooter(args.shotsDir);
@@ -22,15 +22,6 @@ const runNative = (name, keysText, table) => kit.runNative(args, name, keysText,
 const NAME = 'Ace Çelik';
 const NAME_BYTES = Buffer.from([...'Ace ', 0x80, ...'elik'].map((c) => (typeof c === 'string' ? c.charCodeAt(0) : c)));
 
-// The hall of fame on the screen, told by its pixels.
-function isHallOfFame(screen) {
-  // "Hall Of Fame.." in colour 12 on text row 1, names and scores in 14 below.
-  let title = false;
-  for (let i = 0; i < 8 * 320 && !title; ++i) title = screen[i] === 12;
-  let rows = false;
-  for (let i = 16 * 320; i < 24 * 320 && !rows; ++i) rows = screen[i] === 14;
-  return title && rows;
-}
 // Pixels that differ outside text row 10 (where banners stand).
 function changesOutsideBanner(a, b) {
   let count = 0;
@@ -41,30 +32,13 @@ function changesOutsideBanner(a, b) {
   return count;
 }
 
-// The table the page keeps, straight from the browser's storage.
-function keptTable(page) {
-  return page.evaluate(() => new Promise((resolve, reject) => {
-    const open = indexedDB.open('vordix');
-    open.onerror = () => reject(open.error);
-    open.onsuccess = () => {
-      const db = open.result;
-      if (!db.objectStoreNames.contains('files')) return resolve(null);
-      const get = db.transaction('files').objectStore('files').get('highscor.dat');
-      get.onsuccess = () => resolve(get.result ? Array.from(new Uint8Array(get.result)) : null);
-      get.onerror = () => reject(get.error);
-    };
-  }));
-}
-
 // On a touch screen, with a game pad: the touch buttons start a game and
 // fire; the pad's A fires and its d-pad, held, repeats its direction, as the
 // recording of the session shows.
 async function touchAndPad(url) {
   const browser = await kit.launchBrowser();
   try {
-    const context = await browser.newContext({ viewport: { width: 844, height: 390 }, hasTouch: true, isMobile: true,
-                                               acceptDownloads: true });
-    const page = await context.newPage();
+    const page = await kit.newPage(browser, { width: 844, height: 390 }, { touch: true, acceptDownloads: true });
     await kit.recordNotes(page);
     await kit.installTestPad(page);
     await page.goto(url + '?seed=3&speed=5000');

@@ -137,7 +137,7 @@ async function silentStorage(browser, url) {
     await page.waitForFunction(() => window.vordix.passes() > 0, null, { timeout: 20000 });
     assert.ok(await page.isHidden('#loading'), 'the game starts');
     await kit.waitFor(page, 'a message', async () => /does not answer/.test((await kit.statusOf(page)).text), 10000,
-                      shotsDir);
+                      shot);
     await shot(page, 'storage-silent');
     assert.deepStrictEqual(page.errors, [], 'no script errors');
     kit.step(`storage that never answers: ${(await kit.statusOf(page)).text}`);

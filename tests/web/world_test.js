@@ -25,7 +25,7 @@ const path = require('path');
 const kit = require('./kit');
 
 const args = kit.testArguments();
-const { step } = kit;
+const { step, isNameEntry, isHallOfFame } = kit;
 const shot = kit.shooter(args.shotsDir);
 const waitFor = (page, what, test, timeoutMs) => kit.waitFor(page, what, test, timeoutMs, shot);
 const NAME = 'Zoë';
@@ -94,17 +94,6 @@ function getJson(url) {
 
 // ---- The game's screens ----------------------------------------------------------
 
-function isNameEntry(screen) {
-  for (let i = 0; i < 56 * 320; ++i) if (screen[i] !== 0) return false;
-  for (let i = 56 * 320; i < 64 * 320; ++i) if (screen[i] === 15) return true;
-  return false;
-}
-function isHallOfFame(screen) {
-  let title = false;
-  for (let i = 0; i < 8 * 320 && !title; ++i) title = screen[i] === 12;
-  return title;
-}
-
 // Types one character the US keyboard of the test has no key for.
 async function typeCharacter(page, character) {
   const input = await page.context().newCDPSession(page);
@@ -123,9 +112,7 @@ const answerText = (page) => page.evaluate(() => {
 
 // A world game played in the page with the keyboard; returns the run's id.
 async function playInThePage(browser, url) {
-  const context = await browser.newContext({ viewport: { width: 1280, height: 800 } });
-  const page = await context.newPage();
-  const errors = kit.collectErrors(page);
+  const page = await kit.newPage(browser, { width: 1280, height: 800 });
   await page.goto(url);
   await page.click('#world-game');
   await page.waitForURL(/\?world=daily/);
@@ -167,8 +154,8 @@ async function playInThePage(browser, url) {
   assert.ok(answer.includes(`with ${row.points} points`), 'the answer names the points on the board');
   await shot(page, 'world-answer');
   await shot(page, 'world-board-desktop');
-  assert.deepStrictEqual(errors, [], 'script errors');
-  await context.close();
+  assert.deepStrictEqual(page.errors, [], 'script errors');
+  await page.context().close();
   return new URLSearchParams(row.watch.slice(1)).get('replay');
 }
 
@@ -188,9 +175,7 @@ async function nativeReplay(serviceUrl, run) {
 }
 
 async function watch(browser, url, run, expected) {
-  const context = await browser.newContext({ viewport: { width: 1280, height: 800 } });
-  const page = await context.newPage();
-  const errors = kit.collectErrors(page);
+  const page = await kit.newPage(browser, { width: 1280, height: 800 });
   await page.goto(`${url}?replay=${run}&speed=500&nosound`);
   await kit.gameStarted(page);
   assert.match(await page.textContent('#watch .who'), new RegExp(NAME));
@@ -223,8 +208,8 @@ async function watch(browser, url, run, expected) {
   kit.sameScreen(await kit.screenOf(page), expected, 'the watched run\'s last screen');
   assert.match(await page.textContent('#ended-text'), /The run is over/);
   await shot(page, 'world-watch-over');
-  assert.deepStrictEqual(errors, [], 'script errors');
-  await context.close();
+  assert.deepStrictEqual(page.errors, [], 'script errors');
+  await page.context().close();
 }
 
 // The window: --world daily with the keys of a player from a script, under a
@@ -248,8 +233,7 @@ function playInTheWindow(serviceUrl) {
 }
 
 async function phoneBoard(browser, url) {
-  const context = await browser.newContext({ viewport: { width: 390, height: 844 }, hasTouch: true, isMobile: true });
-  const page = await context.newPage();
+  const page = await kit.newPage(browser, { width: 390, height: 844 }, { touch: true });
   await page.goto(url + '?nosound');
   await kit.gameStarted(page);
   await page.tap('#world-table');
@@ -259,14 +243,12 @@ async function phoneBoard(browser, url) {
   const fits = await page.evaluate(() => document.getElementById('world').scrollWidth <= window.innerWidth);
   assert.ok(fits, 'the board fits the phone\'s width');
   await shot(page, 'world-board-phone');
-  await context.close();
+  await page.context().close();
 }
 
 // The service out of reach: the run is kept, then sent on the next visit.
 async function keptForLater(browser, url, state) {
-  const context = await browser.newContext();
-  const page = await context.newPage();
-  const errors = kit.collectErrors(page);
+  const page = await kit.newPage(browser, { width: 1280, height: 720 });
   state.cut = true;
   await page.goto(`${url}?world=open&keys=bot.keys&speed=100000&nosound`);
   await waitFor(page, 'the kept run', async () => /kept in this browser and will be sent/.test(await answerText(page)),
@@ -289,14 +271,13 @@ async function keptForLater(browser, url, state) {
   assert.strictEqual(await page.evaluate(() => localStorage.getItem('vordix-world-kept')), '[]', 'nothing kept');
   await waitFor(page, 'the sent run on the board', async () => (await page.$$eval('#world-board tr.mine td.name',
       (cells) => cells.map((c) => c.firstChild.textContent))).includes('Bot'), 10000);
-  assert.deepStrictEqual(errors, [], 'script errors');
-  await context.close();
+  assert.deepStrictEqual(page.errors, [], 'script errors');
+  await page.context().close();
 }
 
 // Addresses and answers from outside.
 async function badInputs(browser, url) {
-  const context = await browser.newContext();
-  const page = await context.newPage();
+  const page = await kit.newPage(browser, { width: 1280, height: 720 });
   const cases = [
     ['?world=weekly', /\?world= takes daily or open/],
     ['?replay=../../etc', /names a run of the world table/],
@@ -327,7 +308,7 @@ async function badInputs(browser, url) {
   assert.strictEqual(await page.$eval('#world-board td.name', (c) => c.textContent), trick);
   assert.strictEqual(await page.$$eval('#world img', (images) => images.length), 0, 'no element made from a name');
   assert.strictEqual(await page.evaluate(() => window.hacked), undefined);
-  await context.close();
+  await page.context().close();
 }
 
 async function main() {

@@ -121,25 +121,34 @@ try:
     api = new_service("killed_verifier", args=["--workers", "0"]).start()
     first = Service(server, api.data, api.database, ["--workers", "1", "--lease", "2"], "worker").start()
     services.append(first)
-    token = api.token("open")
-    recording, state = record(game, pictures, token["seed"], ONE_GAME.format(name="Ada"))
-    status, body, _ = api.request("POST", "/runs", {"token": token["token"], "name": "Ada",
-                                                     "points": int(state["Points"]), "recording": recording})
-    check(status == 202, "submit: %s %s" % (status, body))
+    # A replay takes a few tens of milliseconds, so on a busy machine the
+    # watcher may miss one; then it sends the same daily game again.
+    jobs = daily_jobs(api, 5)
     replay = None
-    deadline = time.time() + 20
-    while replay is None and time.time() < deadline:
-        for child in children(first.proc.pid):
-            try:
-                # The game itself (past exec), held in the middle of its replay.
-                if os.readlink("/proc/%d/exe" % child).endswith("/vordix-replay"):
-                    os.kill(child, signal.SIGSTOP)
-                    replay = child
-            except OSError:
-                pass
+    for token, recording, points in jobs:
+        status, body, _ = api.request("POST", "/runs", {"token": token["token"], "name": "Ada", "points": points,
+                                                         "recording": recording})
+        check(status == 202, "submit: %s %s" % (status, body))
+        deadline, looked = time.time() + 30, time.time()
+        while replay is None and time.time() < deadline:
+            for child in children(first.proc.pid):
+                try:
+                    # The game itself (past exec), held in the middle of its replay.
+                    if os.readlink("/proc/%d/exe" % child).endswith("/vordix-replay"):
+                        os.kill(child, signal.SIGSTOP)
+                        replay = child
+                except OSError:
+                    pass
+            if replay is None and time.time() - looked > 0.5:
+                looked = time.time()
+                if query(api, "SELECT state FROM runs WHERE id = '%s'" % body["run"]) == [["accepted"]]:
+                    break
+        if replay is not None:
+            break
     check(replay is not None, "the verifier never started a replay")
     first.stop(signal.SIGKILL)
-    check(query(api, "SELECT state, claim FROM runs") == [["working", "1"]], "the job is not held by the dead verifier")
+    held = "SELECT state, claim, attempts FROM runs WHERE id = '%s'" % body["run"]
+    check(query(api, held)[0][:2] == ["working", "1"], "the job is not held by the dead verifier")
     def replay_gone():
         try:
             with open("/proc/%d/stat" % replay) as f:
@@ -153,9 +162,9 @@ try:
     second = Service(server, api.data, api.database, ["--workers", "2"], "worker").start()
     services.append(second)
     run = api.wait_run(body["run"])
-    check(run["state"] == "accepted" and run["points"] == int(state["Points"]), "after the kill: %s" % run)
-    check(query(api, "SELECT state, claim, attempts FROM runs") == [["accepted", "2", "2"]],
-          "the run was not verified exactly once more: %s" % query(api, "SELECT state, claim, attempts FROM runs"))
+    check(run["state"] == "accepted" and run["points"] == points, "after the kill: %s" % run)
+    check(query(api, held) == [["accepted", "2", "2"]], "the run was not verified exactly once more: %s" %
+          query(api, held))
     print("verifier killed mid-replay: the run was taken again after the lease and accepted once")
     second.stop()
     api.stop()
