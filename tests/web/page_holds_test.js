@@ -30,18 +30,10 @@ function cellColours(screen, row, column) {
   return colours;
 }
 
-function keptFirstName(page) {
-  return page.evaluate(() => new Promise((resolve, reject) => {
-    const open = indexedDB.open('vordix');
-    open.onerror = () => reject(open.error);
-    open.onsuccess = () => {
-      const db = open.result;
-      if (!db.objectStoreNames.contains('files')) return resolve(null);
-      const get = db.transaction('files').objectStore('files').get('highscor.dat');
-      get.onsuccess = () => resolve(get.result ? new TextDecoder('latin1').decode(get.result).split('\r\n')[0] : null);
-      get.onerror = () => reject(get.error);
-    };
-  }));
+// The first name of the table the page keeps, or null.
+async function keptFirstName(page) {
+  const kept = await kit.keptTable(page);
+  return kept === null ? null : Buffer.from(kept).toString('latin1').split('\r\n')[0];
 }
 
 async function nameEntry(page) {
@@ -51,7 +43,7 @@ async function nameEntry(page) {
 // Space down as the game starts, and still down through its end and two
 // seconds of the name entry, where the browser repeats it; then "A".
 async function fireHeldThroughTheEnd(browser, url) {
-  const page = await kit.pageWithErrors(await browser.newContext({ viewport: { width: 1024, height: 700 } }));
+  const page = await kit.newPage(browser, { width: 1024, height: 700 });
   await page.goto(url + '?seed=3&speed=100000&nosound');
   await kit.gameStarted(page);
   await page.keyboard.press('Enter');
@@ -85,7 +77,7 @@ async function fireHeldThroughTheEnd(browser, url) {
 // The pad's right held from play into the name entry: the picker stays on
 // its first letter until a direction is pressed anew.
 async function padHeldIntoThePicker(browser, url) {
-  const page = await kit.pageWithErrors(await browser.newContext({ viewport: { width: 1024, height: 700 } }));
+  const page = await kit.newPage(browser, { width: 1024, height: 700 });
   await kit.installTestPad(page);
   await page.goto(url + '?seed=3&speed=100000&nosound');
   await kit.gameStarted(page);
@@ -115,7 +107,7 @@ async function padHeldIntoThePicker(browser, url) {
 
 // On the title screen, whose polls count as passes.
 async function heldWhileAway(browser, url) {
-  const page = await kit.pageWithErrors(await browser.newContext({ viewport: { width: 1024, height: 700 } }));
+  const page = await kit.newPage(browser, { width: 1024, height: 700 });
   await page.goto(url + '?seed=3');
   await kit.gameStarted(page);
   for (const comeBack of ['click', 'key']) {
