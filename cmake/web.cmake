@@ -31,7 +31,23 @@ if(VORDIX_WEB_SOURCES)
   # The high-score table's lock waits for the browser's storage.
   set(web_library ${PROJECT_SOURCE_DIR}/src/platform/web/web_page.js)
   set(web_store ${PROJECT_SOURCE_DIR}/src/platform/web/web_store.js)
-  target_link_options(vordix-web PRIVATE -sASYNCIFY -sASYNCIFY_IMPORTS=vordix_web_lock_file -sENVIRONMENT=web
+  # The C library's and C++ library's text, number, stream, locale and file
+  # code and the game's parsers, formatters and file codecs never wait, nor
+  # call back into anything that does: they are left out of the code that
+  # can pause (a third of the download). A function on the way to a wait
+  # must never be listed here. ('.' stands for a space: templates are named
+  # after their return type.) Sized for the download rather than speed: the
+  # game's passes are a small part of the page's work.
+  set(never_waits '__*' 'dl*' '*printf*' '*scanf*' 'fmt_*'
+    'std::__2::money_*' 'std::__2::num_*' 'std::__2::time_*' 'std::__2::locale*' 'std::__2::basic_*stream*'
+    'std::__2::__num_*' 'std::__2::ctype*' 'std::__2::codecvt*' 'std::__2::moneypunct*' 'std::__2::numpunct*'
+    'std::__2::__fs::*' 'std::__2::basic_string*' '*.std::__2::money_*' '*.std::__2::num_*' '*.std::__2::time_*'
+    'std::__2::__money_*' 'std::__2::__time_*' 'std::__2::__codecvt*'
+    'vordix::picture::*' 'vordix::Parse*' 'vordix::Format*' 'vordix::*Png*' 'vordix::StateDump*'
+    'vordix::FindOption*')
+  list(JOIN never_waits "," never_waits)
+  target_link_options(vordix-web PRIVATE -Oz -sASYNCIFY -sASYNCIFY_IMPORTS=vordix_web_lock_file
+    "-sASYNCIFY_REMOVE=[${never_waits}]" -sENVIRONMENT=web
     "SHELL:--js-library ${web_library}" "SHELL:--js-library ${web_store}"
     -sEXPORTED_FUNCTIONS=_main,_vordix_recording,_vordix_web_code_of,_vordix_table_fault,_vordix_largest_table,_vordix_largest_key_script,_vordix_world_finished,_vordix_world_name,_vordix_world_points,_vordix_world_recording,_vordix_world_words,_malloc,_free
     -sEXPORTED_RUNTIME_METHODS=ccall,UTF8ToString,stringToUTF8,lengthBytesUTF8,FS,addRunDependency,removeRunDependency)

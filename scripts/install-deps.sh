@@ -2,9 +2,11 @@
 # Installs what the game needs, when it is missing: `game` for building and
 # playing it (make play), `test` (the default) for that and everything the
 # tests, fuzzers, benchmarks and the web build need as well (make test);
-# `world` for the game and the world hall of fame's service (make world).
+# `world` for the game and the world hall of fame's service (make world);
+# `bench` for the tests' set and the speed yardsticks of the benchmarks
+# (scripts/desktop-bench.sh, scripts/web-bench.sh): DOSBox and nasm.
 # Debian 12; apt-get needs root (or sudo).
-#   bash scripts/install-deps.sh [game|world|test]
+#   bash scripts/install-deps.sh [game|world|test|bench]
 set -euo pipefail
 
 what=${1:-test}
@@ -23,18 +25,22 @@ test_packages=(clang llvm libclang-rt-14-dev libgtest-dev libgmock-dev googletes
                postgresql-15)
 # The world hall of fame's service (make world).
 world_packages=(libcpp-httplib-dev nlohmann-json3-dev libssl-dev libsqlite3-dev libpq-dev)
+# The benchmarks' yardstick: a DOS program of our own, assembled with nasm,
+# in DOSBox (the page's benchmark takes its WebAssembly emulator from npm).
+bench_packages=(dosbox nasm)
 case "$what" in
   game) packages=("${game_packages[@]}") ;;
   world) packages=("${game_packages[@]}" "${world_packages[@]}") ;;
   test) packages=("${game_packages[@]}" "${world_packages[@]}" "${test_packages[@]}") ;;
-  *) echo "usage: $0 [game|world|test]" >&2; exit 2 ;;
+  bench) packages=("${game_packages[@]}" "${world_packages[@]}" "${test_packages[@]}" "${bench_packages[@]}") ;;
+  *) echo "usage: $0 [game|world|test|bench]" >&2; exit 2 ;;
 esac
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
 # npm comes with some builds of nodejs and as its own package with Debian's.
-[ "$what" = test ] && ! command -v npm >/dev/null && missing+=(npm)
+[ "$what" = test ] || [ "$what" = bench ] && ! command -v npm >/dev/null && missing+=(npm)
 [ ${#missing[@]} -eq 0 ] && exit 0
 
 echo "Installing: ${missing[*]}"

@@ -1,6 +1,8 @@
 // A window session written as a key script reads back as the same polls.
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -92,8 +94,16 @@ TEST(KeyRecorder, AFileThatCannotBeWrittenIsAnError) {
   std::string error;
   KeyRecorder recorder((dir.path() / "no-such-folder" / "r.txt").string(), error);
   EXPECT_FALSE(recorder.Open());
-  EXPECT_NE(error.find("r.txt"), std::string::npos) << error;
+  EXPECT_EQ(error, "cannot write the recording " + (dir.path() / "no-such-folder" / "r.txt").string() + ": " +
+                       std::strerror(ENOENT));
   recorder.Poll("x");  // harmless
+  EXPECT_EQ(recorder.WriteError(), 0);
+
+  // A disk that is always full: the file opens, its writes fail.
+  KeyRecorder full("/dev/full", error);
+  ASSERT_TRUE(full.Open());
+  full.Poll("x");
+  EXPECT_EQ(full.WriteError(), ENOSPC);
 }
 
 }  // namespace

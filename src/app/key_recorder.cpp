@@ -67,8 +67,9 @@ void KeyRecorder::Flush() {
 
 void KeyRecorder::Write(const std::string& text) {
   if (file_ == nullptr || text.empty()) return;
-  std::fputs(text.c_str(), file_);
-  std::fflush(file_);
+  errno = 0;
+  const bool written = std::fputs(text.c_str(), file_) >= 0 && std::fflush(file_) == 0;
+  if (!written && writeError_ == 0) writeError_ = errno != 0 ? errno : EIO;
 }
 
 }  // namespace vordix

@@ -22,6 +22,9 @@ class KeyRecorder {
   KeyRecorder& operator=(const KeyRecorder&) = delete;
 
   bool Open() const { return file_ != nullptr; }
+  // The system's error number of the first write that failed (a full
+  // disk), else 0.
+  int WriteError() const { return writeError_; }
   // The seed line; only the first call writes it.
   void Seed(float seed);
   // One poll: the key it read, or "" for none.
@@ -35,6 +38,7 @@ class KeyRecorder {
   bool seedWritten_ = false;
   ScriptEntry pending_;  // the run of empty polls going on
   bool hasPending_ = false;
+  int writeError_ = 0;
 };
 
 }  // namespace vordix

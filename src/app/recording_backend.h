@@ -29,6 +29,9 @@ class RecordingBackend : public WrappedBackend {
   void Flush(Platform& platform) override;
 
   const KeyScript& script() const { return script_; }
+  // The system's error number of the first write of the live file that
+  // failed, else 0.
+  int LiveWriteError() const { return live_ ? live_->WriteError() : 0; }
 
  private:
   void Record(const std::string& key);

@@ -209,6 +209,12 @@ int RunFromOptions(const Options& given, const WindowMaker& window, std::ostream
   int exitStatus = status;
   if (result && afterGame) exitStatus = afterGame(platform, *result);
   if (!WriteOutputs(options, game, recorder, errors) && exitStatus == 0) exitStatus = 1;
+  // A window's recording, written as it was played, may have run out of room.
+  if (recorder != nullptr && recorder->LiveWriteError() != 0) {
+    errors << "vordix: cannot write the recording " << options.recordFile.value_or("") << ": "
+           << Reason(recorder->LiveWriteError()) << '\n';
+    if (exitStatus == 0) exitStatus = 1;
+  }
   if (soundLog.is_open()) {
     errno = 0;
     soundLog.close();

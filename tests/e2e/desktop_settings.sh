@@ -34,6 +34,9 @@ play() {
   done
   xdotool key --window "$window" Escape
   wait $game || fail "the game ended with an error: $(cat err.txt)"
+  # A game that closes its window at once on Escape can leave xdotool's
+  # release undelivered, and the key held on the display for the next start.
+  xdotool keyup Escape 2>/dev/null || true
 }
 setting() { sed -n "s/^$1 = //p" "$SETTINGS"; }
 # shot NAME: the screen as the player sees it, as $VORDIX_SHOT_DIR/settings-$SHOT-NAME.png,

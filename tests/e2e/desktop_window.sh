@@ -38,7 +38,15 @@ cmp -s window.json script.json || fail "the window replay ended in another state
 window --keys k.txt --record no/such/dir/rec.txt >out.txt 2>err.txt
 status=$?
 [ $status = 1 ] || fail "an unwritable recording: exit status $status"
-grep -q 'rec.txt' err.txt || fail "an unwritable recording is not named: $(cat err.txt)"
+grep -qxF "vordix: cannot write the recording $WORK/no/such/dir/rec.txt: No such file or directory" err.txt ||
+  fail "an unwritable recording is not named with the reason: $(cat err.txt)"
+# A recording on a disk that fills up while it is played: said at the end,
+# with the reason, and exit status 1.
+window --keys k.txt --record /dev/full --speed 20000 --step 10 --scale 1 >out.txt 2>err.txt
+status=$?
+[ $status = 1 ] || fail "a recording on a full disk: exit status $status"
+grep -qxF "vordix: cannot write the recording /dev/full: No space left on device" err.txt ||
+  fail "a recording on a full disk is not reported with the reason: $(cat err.txt)"
 
 [ $FAILURES = 0 ] || exit 1
 echo "desktop_window: all passed"

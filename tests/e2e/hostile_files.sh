@@ -121,6 +121,27 @@ if ! grep -q __asan_init "$VORDIX"; then
   expect_status 1 "a sparse 4 GB table with 200 MB of memory"
   [ "$(sed -n 1p err.txt)" = "Path/File access error" ] || fail "a huge table with little memory said: $ERR"
   table plain
+
+  # Memory that runs out in the game itself (every allocation of 256 KB or
+  # more refused, as a full memory refuses it): a table as large as a table
+  # may be is read into memory and cannot be held; the game's own words for it,
+  # not the library's.
+  if command -v g++ >/dev/null; then
+    printf '%s\n' '#include <cstdlib>' '#include <new>' \
+      'void* operator new(std::size_t n) {' \
+      '  void* p = n < (256u << 10) ? std::malloc(n ? n : 1) : nullptr;' \
+      '  if (p == nullptr) throw std::bad_alloc();' '  return p;' '}' >short_memory.cpp
+    g++ -shared -fPIC -o short_memory.so short_memory.cpp || fail "the memory shim did not build"
+    { printf 'Ace\r\n'; head -c 1000000 /dev/zero | tr '\0' x; printf '\r\n'; } >highscor.dat
+    game_keys
+    LD_PRELOAD=$WORK/short_memory.so timeout 30 "$VORDIX" --headless --keys k.txt >out.txt 2>err.txt
+    STATUS=$?
+    ERR=$(cat err.txt)
+    expect_status 1 "a table the memory cannot hold"
+    [ "$ERR" = "$(printf 'Out of memory\nnot memory enough for the game to go on')" ] ||
+      fail "memory that runs out said: $ERR"
+    table plain
+  fi
 fi
 
 finish

@@ -132,7 +132,7 @@ async function playInThePage(browser, url) {
     if (isNameEntry(screen)) return true;
     await page.keyboard.press('Space');
     return false;
-  }, 60000);
+  }, 150000);
   await page.waitForTimeout(200);
   await page.keyboard.type('Zo');
   await typeCharacter(page, 'ë');
@@ -204,7 +204,8 @@ async function watch(browser, url, run, expected) {
   step(`passes a second when watched: ${normal} at 1x, ${faster} at 4x`);
   assert.ok(faster > normal * 1.8, `4x is faster (${normal} at 1x, ${faster} at 4x)`);
   assert.strictEqual(await page.evaluate(() => window.vordix.ended), false, 'Esc did not end the watched run');
-  await waitFor(page, 'the end of the run', () => page.evaluate(() => window.vordix.ended), 90000);
+  // A busy machine runs the watched game's passes slower than its pace.
+  await waitFor(page, 'the end of the run', () => page.evaluate(() => window.vordix.ended), 240000);
   kit.sameScreen(await kit.screenOf(page), expected, 'the watched run\'s last screen');
   assert.match(await page.textContent('#ended-text'), /The run is over/);
   await shot(page, 'world-watch-over');

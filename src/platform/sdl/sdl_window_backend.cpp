@@ -49,6 +49,7 @@ SdlWindowBackend::SdlWindowBackend(const WindowSettings& settings, std::string& 
   screenshotFolder_ = settings.screenshotFolder;
   choices_ = WindowChoices{settings.fullscreen, settings.scale, settings.volume, settings.mute};
   choicesChanged_ = settings.choicesChanged;
+  speaker_ = std::make_unique<SdlSpeaker>(choices_.mute ? 0 : choices_.volume);
   video_ = std::make_unique<SdlVideo>(VideoSettings{settings.scale, settings.integerScale, settings.fullscreen}, error);
   if (!video_->Open()) return;
   InputSettings input;
@@ -130,7 +131,7 @@ void SdlWindowBackend::Choose(const SDL_Event& event, WindowRequest request) {
       break;
     default: return;
   }
-  if (speaker_) speaker_->SetVolume(choices_.mute ? 0 : choices_.volume);
+  speaker_->SetVolume(choices_.mute ? 0 : choices_.volume);
   if (!(choices_ == before) && choicesChanged_) {
     // A change that cannot be kept says so where the player looks.
     if (const std::string note = choicesChanged_(choices_); !note.empty()) ShowNote(note, kSettingsNoteTime);
@@ -255,22 +256,14 @@ void SdlWindowBackend::Present() {
   }
   Platform& platform = this->platform();
   const bool presented = video_->Present(platform);
-  // The sound device opens once the first picture is out: finding it (or
-  // finding there is none) takes a good part of a tenth of a second.
-  if (presented) OpenSpeaker();
+  speaker_->CloseWhenQuiet();
   if (trace_.On()) trace_.Frame(presented, platform.screen.data(), static_cast<int>(platform.screen.size()));
 }
 
-void SdlWindowBackend::OpenSpeaker() {
-  if (speaker_) return;
-  std::string warning;
-  speaker_ = std::make_unique<SdlSpeaker>(choices_.mute ? 0 : choices_.volume, warning);
-  if (!warning.empty()) std::fprintf(stderr, "vordix: %s\n", warning.c_str());
-}
-
 void SdlWindowBackend::Sound(const Note& note) {
-  OpenSpeaker();
-  speaker_->Sound(note);
+  std::string warning;
+  speaker_->Sound(note, warning);
+  if (!warning.empty()) std::fprintf(stderr, "vordix: %s\n", warning.c_str());
 }
 
 void SdlWindowBackend::Screenshot(const Platform& platform, bool asSeen) {

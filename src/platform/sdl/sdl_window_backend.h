@@ -57,7 +57,6 @@ class SdlWindowBackend : public RealTimeBackend {
   void HoldEnds() override { trace_.Held(heldSince_); }
 
   void Handle(const SDL_Event& event);
-  void OpenSpeaker();
   // F12: the screen at its 320x200; Shift+F12 (`asSeen`): at the size the
   // picture is shown. A note says where it went.
   void Screenshot(const Platform& platform, bool asSeen);

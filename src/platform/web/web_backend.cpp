@@ -45,6 +45,10 @@ WebBackend::WebBackend(const WindowSettings& settings)
   vordix_web_sound(volume_, kVolumeStep);
 }
 
+WebBackend::~WebBackend() {
+  if (attached_) Present();
+}
+
 RealTimeBackend::Time WebBackend::Now() {
   const Time real = Clock::now();
   const auto scaled = [this, real] { return std::chrono::duration_cast<Duration>((real - realAtRateChange_) * rate_); };
@@ -158,7 +162,11 @@ void WebBackend::ShowPicker(bool on) {
 
 void WebBackend::Present() {
   Attach();
-  vordix_web_present();
+  int first = 0;
+  int end = 0;
+  if (picture_.Update(platform().screen, platform().palette, first, end)) {
+    vordix_web_present(picture_.bytes(), first, end);
+  }
 }
 
 bool WebBackend::SleepUntil(Time time) {

@@ -12,6 +12,7 @@
 
 #include "platform/overlay.h"
 #include "platform/real_time_backend.h"
+#include "platform/rgba_picture.h"
 #include "platform/window_settings.h"
 
 namespace vordix {
@@ -19,6 +20,8 @@ namespace vordix {
 class WebBackend : public RealTimeBackend {
  public:
   explicit WebBackend(const WindowSettings& settings);
+  // Shows the last screen.
+  ~WebBackend() override;
 
  private:
   // The high-score table is kept in the browser's storage, shared by the
@@ -56,6 +59,7 @@ class WebBackend : public RealTimeBackend {
   Time clockAtRateChange_;
   bool typing_ = false;
   bool attached_ = false;
+  RgbaPicture picture_;
   std::vector<int> padButtons_;  // the buttons last seen down, by pad slot; -1 for none
   int pickerDrawn_ = -1;         // the picker's moves when it was last drawn
   Overlay overlay_{};

@@ -8,8 +8,9 @@ extern "C" {
 // Hands the page the screen, the palette and the pass count to show and to
 // read back through window.vordix.
 void vordix_web_attach(const std::uint8_t* screen, const std::uint8_t* palette, const double* passes);
-// Draws the screen on the canvas when it changed since the last frame.
-void vordix_web_present();
+// Draws rows [first, end) of the picture (320x200 pixels of red, green, blue
+// and 255, kept by the game at `pixels`) on the canvas.
+void vordix_web_present(const std::uint8_t* pixels, int first, int end);
 // Shows 320x200 ARGB pixels over the game's picture (the letter picker), or
 // nothing (null).
 void vordix_web_overlay(const std::uint32_t* pixels);

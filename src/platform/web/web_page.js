@@ -44,8 +44,8 @@ var LibraryVordixWeb = {
     palette: 0,
     polls: 0,
     ended: false,
-    lastScreen: null,
-    lastPalette: null,
+    picture: null,  // the picture's pixels in the game's memory, as an ImageData
+    context: null,
     audio: null,
     audioEnd: 0,
     volume: 50,
@@ -74,6 +74,7 @@ var LibraryVordixWeb = {
           window.addEventListener(name, VordixWeb.unlockAudio, {passive: true});
         });
       }
+      VordixWeb.startLoading();
       addOnPreRun(VordixWeb.loadFiles);
     },
 
@@ -112,22 +113,17 @@ var LibraryVordixWeb = {
       }
       return image;
     },
-    sameAsLast: function() {
-      var screen = HEAPU8.subarray(VordixWeb.screen, VordixWeb.screen + 64000);
-      var palette = HEAPU8.subarray(VordixWeb.palette, VordixWeb.palette + 768);
-      var same = VordixWeb.lastScreen !== null && VordixWeb.lastPalette !== null;
-      for (var i = 0; same && i < 768; ++i) same = palette[i] === VordixWeb.lastPalette[i];
-      for (var j = 0; same && j < 64000; ++j) same = screen[j] === VordixWeb.lastScreen[j];
-      if (!same) {
-        VordixWeb.lastScreen = screen.slice();
-        VordixWeb.lastPalette = palette.slice();
-      }
-      return same;
-    },
-    present: function() {
+    // Rows [first, end) of the game's picture onto the canvas, through one
+    // view of the game's memory (made again only when that memory grows).
+    present: function(pixels, first, end) {
       var canvas = Module['canvas'];
-      if (!canvas || !VordixWeb.screen || VordixWeb.sameAsLast()) return;
-      canvas.getContext('2d').putImageData(VordixWeb.image(), 0, 0);
+      if (!canvas) return;
+      var picture = VordixWeb.picture;
+      if (!picture || picture.data.buffer !== HEAPU8.buffer || picture.data.byteOffset !== pixels) {
+        picture = VordixWeb.picture = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, pixels, 320 * 200 * 4), 320, 200);
+        VordixWeb.context = canvas.getContext('2d');
+      }
+      VordixWeb.context.putImageData(picture, 0, 0, 0, first, 320, end - first);
     },
     // What the page shows over the game's picture (the pad's letter
     // picker): 320x200 ARGB pixels, or none.
@@ -341,19 +337,29 @@ var LibraryVordixWeb = {
     },
 
     // ---- Files ----------------------------------------------------------------
-    // Before the game starts: its files from the site into its folder. The
-    // high-score table kept from earlier visits replaces the site's each time
-    // the game reads it (web_store.js).
-    loadFiles: function() {
-      addRunDependency('vordix-files');
-      FS.mkdir(VordixWeb.FOLDER);
-      var fetches = VordixWeb.FILES.map(function(name) {
+    // The game's files are asked for as soon as this script runs, beside the
+    // game's code (index.html asks for them even before, so that this finds
+    // them on the way), not once the code has started.
+    loading: null,
+    startLoading: function() {
+      if (typeof fetch === 'undefined') return;
+      VordixWeb.loading = Promise.all(VordixWeb.FILES.map(function(name) {
         return fetch(name).then(function(response) {
           if (!response.ok) throw new Error('cannot load ' + name + ' (' + response.status + ')');
           return response.arrayBuffer();
         });
-      });
-      Promise.all(fetches).then(function(contents) {
+      }));
+      // Seen when the game starts; until then a failure is not unhandled.
+      VordixWeb.loading.catch(function() {});
+    },
+    // Before the game starts: its files into its folder. The high-score
+    // table kept from earlier visits replaces the site's each time the game
+    // reads it (web_store.js).
+    loadFiles: function() {
+      addRunDependency('vordix-files');
+      FS.mkdir(VordixWeb.FOLDER);
+      if (!VordixWeb.loading) VordixWeb.startLoading();
+      VordixWeb.loading.then(function(contents) {
         VordixWeb.FILES.forEach(function(name, i) {
           FS.writeFile(VordixWeb.FOLDER + '/' + name, new Uint8Array(contents[i]));
         });
@@ -376,7 +382,7 @@ var LibraryVordixWeb = {
     VordixWeb.polls = passes;
     VordixStore.look();
   },
-  vordix_web_present: function() { VordixWeb.present(); },
+  vordix_web_present: function(pixels, first, end) { VordixWeb.present(pixels, first, end); },
   vordix_web_overlay: function(pixels) { VordixWeb.overlay(pixels); },
   vordix_web_pump: function() {
     VordixWeb.readPads();
@@ -417,7 +423,6 @@ var LibraryVordixWeb = {
   },
   vordix_web_rate: function() { return VordixWeb.rate > 0 ? VordixWeb.rate : 1; },
   vordix_web_ended: function(status, message) {
-    VordixWeb.present();
     VordixWeb.ended = true;
     if (Module['vordixEnded']) Module['vordixEnded'](status, UTF8ToString(message));
   }
