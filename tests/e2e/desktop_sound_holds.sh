@@ -2,13 +2,20 @@
 # (--sound-holds off), in a window on a virtual display with a window
 # manager: a game played with fire held and the ship moved, recorded, in
 # each way. The game's rules are the same either way: each recording,
-# replayed headless, ends in the very state its own live run ended in.
+# replayed headless, ends in the very state its own live run ended in. With
+# VORDIX_SHOTS_DIR set, the play without sound holds is saved there.
 #   bash desktop_sound_holds.sh VORDIX_BINARY BUILD_DATA_DIR TESTS_SOURCE_DIR
 HERE=$(cd "$(dirname "$0")" && pwd)
 source "$HERE/lib/harness.sh"
 source "$HERE/lib/desktop.sh"
 desktop_available || exit 0
 start_desktop || { echo "FAIL: no virtual display could be started" >&2; exit 1; }
+
+shoot() {
+  [ -n "${VORDIX_SHOTS_DIR:-}" ] || return 0
+  xwd -root -silent >"$WORK/screen.xwd" 2>/dev/null &&
+    python3 "$HERE/lib/xwd_png.py" "$WORK/screen.xwd" "$VORDIX_SHOTS_DIR/$1.png"
+}
 
 for holds in on off; do
   timeout 120 "$VORDIX" --record "rec-$holds.txt" --dump-state "live-$holds.json" --seed 5 --scale 2 \
@@ -27,6 +34,7 @@ for holds in on off; do
   sleep 1
   xdotool keyup Right
   sleep 1
+  shoot "window-sound-holds-$holds"
   xdotool keyup space
   xdotool key Escape
   wait "$GAME"
