@@ -8,9 +8,13 @@ count and time (not part of make test; make bench-world runs it):
   run's arrival to its place on the board (p50, p99) at 50 runs a second
   with 1, 4 and 8 verifiers.
 
-    python3 bench/world_load.py BUILD_DIR [SECONDS]
+    python3 bench/world_load.py BUILD_DIR [SECONDS] [--only PARTS] [--databases KINDS] [--workers N,...]
+
+PARTS: replay,reads,accepted,latency (default all); KINDS: sqlite,postgres
+(default both); the latency's verifiers: 1,4,8 by default.
 """
 
+import argparse
 import http.client
 import json
 import multiprocessing
@@ -24,10 +28,18 @@ import threading
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "world"))
-from harness import ONE_GAME, Service, postgres_new_database, postgres_query, postgres_start, postgres_stop, record
+from harness import ONE_GAME, Service, postgres_new_database, postgres_start, postgres_stop, record, runs_query
 
-build = os.path.abspath(sys.argv[1])
-seconds = float(sys.argv[2]) if len(sys.argv) > 2 else 10
+parser = argparse.ArgumentParser()
+parser.add_argument("build")
+parser.add_argument("seconds", nargs="?", type=float, default=10)
+parser.add_argument("--only", default="replay,reads,accepted,latency")
+parser.add_argument("--databases", default="sqlite,postgres")
+parser.add_argument("--workers", default="1,4,8")
+options = parser.parse_args()
+parts = options.only.split(",")
+build = os.path.abspath(options.build)
+seconds = options.seconds
 server, game, pictures = os.path.join(build, "vordix-server"), os.path.join(build, "vordix"), os.path.join(build, "data")
 work = tempfile.mkdtemp()
 cores = os.cpu_count()
@@ -132,16 +144,6 @@ def submit_at(api, jobs, rate):
     return refused
 
 
-def runs_query(api, sql):
-    if api.database:
-        return postgres_query(api.database, sql)
-    import sqlite3
-    db = sqlite3.connect(os.path.join(api.data, "world.sqlite3"))
-    rows = [[str(v) for v in r] for r in db.execute(sql).fetchall()]
-    db.close()
-    return rows
-
-
 def wait_done(api, count, limit):
     deadline = time.time() + limit
     while time.time() < deadline:
@@ -173,35 +175,44 @@ def one_database(kind, pg_base):
         database = postgres_new_database(pg_base, "%s_%s" % (name, label)) if kind == "postgres" else ""
         return database, os.path.join(work, "%s_%s" % (kind, label))
 
-    # Board reads: the API on one core, 100 entries on the board.
-    database, data = fresh("reads")
-    api = start_pinned(Service(server, data, database, ["--workers", "8"]), "0")
-    jobs = make_jobs(api, 100)
-    submit_at(api, jobs, 0)
-    wait_done(api, 100, 120)
-    results["reads"] = board_reads(api)
-    print("board reads: %.0f a second (API on one core, 4 clients, 10 of 100 entries)" % results["reads"])
-    api.stop()
+    if "reads" in parts:
+        # Board reads: the API on one core, 100 entries on the board.
+        database, data = fresh("reads")
+        api = start_pinned(Service(server, data, database, ["--workers", "8"]), "0")
+        jobs = make_jobs(api, 100)
+        submit_at(api, jobs, 0)
+        wait_done(api, 100, 120)
+        results["reads"] = board_reads(api)
+        print("board reads: %.0f a second (API on one core, 4 clients, 10 of 100 entries)" % results["reads"])
+        api.stop()
 
-    # Runs accepted a second: as fast as they come, 8 verifiers.
-    database, data = fresh("accept")
-    api = Service(server, data, database, ["--workers", "8"]).start()
-    count = int(seconds * 60)
-    jobs = make_jobs(api, count)
-    start = time.time()
-    refused = submit_at(api, jobs, 0)
-    wait_done(api, count, 300)
-    taken = time.time() - start
-    results["accepted"] = count / taken
-    print("runs accepted: %.1f a second (%d runs in %.1f s, 8 verifiers, %d refused)" % (results["accepted"], count,
-                                                                                        taken, len(refused)))
-    api.stop()
+    if "accepted" in parts:
+        # Runs accepted a second: as fast as they come, 8 verifiers.
+        database, data = fresh("accept")
+        api = Service(server, data, database, ["--workers", "8"]).start()
+        count = int(seconds * 60)
+        jobs = make_jobs(api, count)
+        start = time.time()
+        refused = submit_at(api, jobs, 0)
+        wait_done(api, count, 300)
+        taken = time.time() - start
+        results["accepted"] = count / taken
+        print("runs accepted: %.1f a second (%d runs in %.1f s, 8 verifiers, %d refused)" %
+              (results["accepted"], count, taken, len(refused)))
+        api.stop()
 
     # Arrival to board at 50 a second.
-    for workers in (1, 4, 8):
+    for workers in [int(n) for n in options.workers.split(",")] if "latency" in parts else []:
         database, data = fresh("latency%d" % workers)
-        api = Service(server, data, database, ["--workers", "0"]).start()
-        verifier = Service(server, data, database, ["--workers", str(workers)], "worker").start()
+        if kind == "sqlite":
+            # SQLite is one machine's database: the API and its verifiers in
+            # one process, which wakes a verifier as a run comes in.
+            api = Service(server, data, database, ["--workers", str(workers)]).start()
+            verifier = None
+        else:
+            # PostgreSQL: the API and the verifiers in processes of their own.
+            api = Service(server, data, database, ["--workers", "0"]).start()
+            verifier = Service(server, data, database, ["--workers", str(workers)], "worker").start()
         count = int(seconds * 50)
         jobs = make_jobs(api, count)
         refused = submit_at(api, jobs, 50)
@@ -215,7 +226,8 @@ def one_database(kind, pg_base):
             line += " (did not keep up: %d of %d done after 120 s)" % (len(times), count)
         print(line + (" (%d refused)" % len(refused) if refused else ""))
         results["latency%d" % workers] = times
-        verifier.stop()
+        if verifier:
+            verifier.stop()
         api.stop()
     return results
 
@@ -233,10 +245,13 @@ def start_pinned(service, core):
 pg_folder = tempfile.mkdtemp(prefix="vordix-pg-bench-")
 try:
     print("machine: %d cores, load average %s" % (cores, " ".join("%.1f" % l for l in os.getloadavg())))
-    replay_cpu()
-    one_database("sqlite", None)
-    pg_base = postgres_start(pg_folder)
-    one_database("postgres", pg_base)
+    if "replay" in parts:
+        replay_cpu()
+    if "sqlite" in options.databases:
+        one_database("sqlite", None)
+    if "postgres" in options.databases:
+        one_database("postgres", postgres_start(pg_folder))
+    print("load average at the end: %s" % " ".join("%.1f" % l for l in os.getloadavg()))
 finally:
     postgres_stop(pg_folder)
     shutil.rmtree(work, ignore_errors=True)

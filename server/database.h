@@ -35,6 +35,13 @@ class Connection {
   // DatabaseDown (the database cannot be reached, or its disk is full) or
   // std::runtime_error.
   virtual std::vector<Row> Run(std::string_view sql, const std::vector<Value>& values) = 0;
+  // The same, for a write that the queue redoes if it is lost (a verifier
+  // taking a job, its verdict): committed without waiting for the disk, so a
+  // power cut may undo it (a crash of the service cannot), and the run is
+  // then verified again. A run's arrival is never written this way.
+  virtual std::vector<Row> RunLazily(std::string_view sql, const std::vector<Value>& values) {
+    return Run(sql, values);
+  }
   virtual void Begin() = 0;
   virtual void Commit() = 0;
   virtual void Rollback() = 0;

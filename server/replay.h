@@ -39,6 +39,11 @@ struct ReplayResult {
 
 ReplayResult Replay(const ReplaySetup& setup, std::string_view recording);
 
+// Removes the replay folders in `work` that no living verifier holds (a
+// verifier killed in the middle of a replay leaves its folder behind);
+// returns how many.
+int RemoveOrphanedScratch(const std::filesystem::path& work);
+
 // What `vordix --version` says, less the program's name ("1.0").
 std::string GameVersion(const std::filesystem::path& game, const std::filesystem::path& work);
 

@@ -88,7 +88,7 @@ std::optional<Job> RunStore::TakeJob(std::int64_t now, std::int64_t leaseUntil) 
       "ORDER BY submitted, id LIMIT 1" +
       lock + ") RETURNING id, claim, seed, claimed_name, claimed_points, recording, attempts";
   return db_.With([&](Connection& c) -> std::optional<Job> {
-    const std::vector<Row> rows = c.Run(sql, {leaseUntil, now});
+    const std::vector<Row> rows = c.RunLazily(sql, {leaseUntil, now});
     if (rows.empty()) return std::nullopt;
     const Row& row = rows[0];
     return Job{Text(row[0]),   Number(row[1]), static_cast<int>(Number(row[2])), Text(row[3]),
@@ -99,7 +99,7 @@ std::optional<Job> RunStore::TakeJob(std::int64_t now, std::int64_t leaseUntil) 
 bool RunStore::Accept(const Job& job, const std::string& name, std::int64_t points, int level,
                       const std::string& version, std::int64_t when) {
   return db_.With([&](Connection& c) {
-    return !c.Run(
+    return !c.RunLazily(
                  "UPDATE runs SET state = 'accepted', name = $1, points = $2, level = $3, version = $4, "
                  "accepted = $5 WHERE id = $6 AND claim = $7 AND state = 'working' RETURNING id",
                  {name, points, std::int64_t{level}, version, when, job.id, job.claim})
@@ -109,7 +109,7 @@ bool RunStore::Accept(const Job& job, const std::string& name, std::int64_t poin
 
 bool RunStore::Reject(const Job& job, const std::string& code, const std::string& message, const std::string& version) {
   return db_.With([&](Connection& c) {
-    return !c.Run(
+    return !c.RunLazily(
                  "UPDATE runs SET state = 'rejected', reason_code = $1, reason_message = $2, version = $3, recording = "
                  "'' "
                  "WHERE id = $4 AND claim = $5 AND state = 'working' RETURNING id",
@@ -120,8 +120,8 @@ bool RunStore::Reject(const Job& job, const std::string& code, const std::string
 
 void RunStore::Release(const Job& job) {
   db_.With([&](Connection& c) {
-    c.Run("UPDATE runs SET state = 'pending', lease_until = 0 WHERE id = $1 AND claim = $2 AND state = 'working'",
-          {job.id, job.claim});
+    c.RunLazily("UPDATE runs SET state = 'pending', lease_until = 0 WHERE id = $1 AND claim = $2 AND state = 'working'",
+                {job.id, job.claim});
   });
 }
 

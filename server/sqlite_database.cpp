@@ -1,5 +1,5 @@
 // SQLite: one file, write-ahead log, each commit on the disk before it is
-// answered.
+// answered (but those written lazily).
 #include <sqlite3.h>
 
 #include "database.h"
@@ -70,6 +70,17 @@ class SqliteConnection : public Connection {
       rows.push_back(std::move(row));
     }
     return rows;
+  }
+
+  // With the write-ahead log, "NORMAL" leaves the log's flush to the next
+  // commit that waits for the disk (or a checkpoint).
+  std::vector<Row> RunLazily(std::string_view sql, const std::vector<Value>& values) override {
+    Run("PRAGMA synchronous=NORMAL", {});
+    struct Restore {
+      SqliteConnection* c;
+      ~Restore() { sqlite3_exec(c->db_, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr); }
+    } restore{this};
+    return Run(sql, values);
   }
 
   void Begin() override { Run("BEGIN IMMEDIATE", {}); }

@@ -55,7 +55,13 @@ Verdict Judge(const ReplayResult& replay, const std::string& claimedName, std::i
 
 Verifiers::Verifiers(RunStore& store, ReplaySetup setup, std::string version, int threads, double leaseSeconds)
     : store_(store), setup_(std::move(setup)), version_(std::move(version)), leaseSeconds_(leaseSeconds) {
+  if (threads > 0) TidyScratch();
   for (int i = 0; i < threads; ++i) threads_.emplace_back([this] { Work(); });
+}
+
+void Verifiers::TidyScratch() {
+  const int removed = RemoveOrphanedScratch(setup_.work);
+  if (removed > 0) std::fprintf(stderr, "vordix-server: removed %d replay folders of dead verifiers\n", removed);
 }
 
 Verifiers::~Verifiers() { Stop(); }
@@ -95,6 +101,9 @@ bool Verifiers::DoOneJob() {
   const std::int64_t now = NowMicroseconds();
   const std::optional<Job> job = store_.TakeJob(now, now + static_cast<std::int64_t>(leaseSeconds_ * 1e6));
   if (!job) return false;
+  // Taken again: its verifier let the lease run out, and may have died on
+  // this machine in the middle of a replay.
+  if (job->attempts > 1) TidyScratch();
   Verdict verdict;
   try {
     const ReplayResult replay = Replay(setup_, job->recording);

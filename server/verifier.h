@@ -46,6 +46,7 @@ class Verifiers {
  private:
   void Work();
   bool DoOneJob();
+  void TidyScratch();
 
   RunStore& store_;
   ReplaySetup setup_;

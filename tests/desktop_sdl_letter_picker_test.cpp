@@ -82,5 +82,52 @@ TEST(PadLetterPicker, APadAloneTypesANameWithAnAccentedLetter) {
   EXPECT_EQ(name, "Zo\x89");
 }
 
+// The d-pad held from play into the name entry: the picker stays on its
+// first letter until a direction is pressed anew.
+TEST(PadLetterPicker, ADirectionHeldAsTheLineBeginsDoesNotStepThePicker) {
+  if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "no X display (tests/e2e/desktop_pad_picker.sh gives one)";
+  setenv("SDL_VIDEODRIVER", "x11", 1);
+  setenv("SDL_AUDIODRIVER", "dummy", 0);
+  WindowSettings settings;
+  settings.scale = 1;
+  std::string error;
+  std::unique_ptr<Backend> window = MakeSdlBackend(settings, error);
+  ASSERT_TRUE(window) << error;
+  Platform platform(std::move(window));
+  platform.SetGraphicsMode();
+
+  SDL_VirtualJoystickDesc desc{};
+  desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+  desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+  desc.naxes = SDL_CONTROLLER_AXIS_MAX;
+  desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
+  desc.name = "test pad";
+  const int index = SDL_JoystickAttachVirtualEx(&desc);
+  ASSERT_GE(index, 0) << SDL_GetError();
+  SDL_Joystick* pad = SDL_JoystickOpen(index);
+  ASSERT_NE(pad, nullptr) << SDL_GetError();
+
+  // Play: right held for a second (the game reads what it gives).
+  platform.BusyWait(100000);  // the window sees the pad
+  SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_DPAD_RIGHT, SDL_PRESSED);
+  platform.BusyWait(300000);
+  platform.keyBuffer.Clear();
+  std::thread player([&] {
+    std::this_thread::sleep_for(1500ms);  // right still held, the picker up
+    SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_DPAD_RIGHT, SDL_RELEASED);
+    std::this_thread::sleep_for(60ms);
+    Press(pad, SDL_CONTROLLER_BUTTON_A);
+    Press(pad, SDL_CONTROLLER_BUTTON_START);
+  });
+  std::string name;
+  try {
+    name = platform.ReadLine("Name: ");
+  } catch (const ProgramEnd& end) { ADD_FAILURE() << "the program ended (" << end.status << ")"; }
+  player.join();
+  SDL_JoystickClose(pad);
+  SDL_JoystickDetachVirtual(index);
+  EXPECT_EQ(name, "A");
+}
+
 }  // namespace
 }  // namespace vordix

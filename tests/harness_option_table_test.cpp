@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -10,6 +11,7 @@
 #include "app/help_text.h"
 #include "app/option_table.h"
 #include "app/parse_options.h"
+#include "app/run.h"
 #include "app/settings_file.h"
 #include "platform/window_settings.h"
 
@@ -74,6 +76,7 @@ TEST(OptionTable, DefaultsAreTheWindowsOwn) {
       {"--speed", "500"},
       {"--step", "3000"},
       {"--volume", "50"},
+      {"--sound-holds", "on"},
   };
   for (const auto& c : cases) {
     ASSERT_NE(FindOption(c.name), nullptr) << c.name;
@@ -82,6 +85,7 @@ TEST(OptionTable, DefaultsAreTheWindowsOwn) {
   EXPECT_EQ(window.passesPerSecond, 500);
   EXPECT_EQ(window.stepNanoseconds, 3000);
   EXPECT_EQ(window.volume, 50);
+  EXPECT_TRUE(window.soundHolds);
 
   // Not given: nothing, so that the settings file or the default holds.
   std::string error;
@@ -91,6 +95,25 @@ TEST(OptionTable, DefaultsAreTheWindowsOwn) {
   EXPECT_FALSE(none->stepNanoseconds);
   EXPECT_FALSE(none->scale);
   EXPECT_FALSE(none->volume);
+  EXPECT_FALSE(none->soundHolds);
+}
+
+TEST(OptionTable, SoundHoldsIsOnOrOff) {
+  const struct {
+    const char* value;
+    std::optional<bool> holds;  // nothing: refused
+  } cases[] = {{"on", true},          {"off", false},        {"", std::nullopt},
+               {"yes", std::nullopt}, {"OFF", std::nullopt}, {"on ", std::nullopt}};
+  for (const auto& c : cases) {
+    std::string error;
+    const std::optional<Options> options = ParseOptions({"--sound-holds", c.value}, error);
+    EXPECT_EQ(options.has_value(), c.holds.has_value()) << c.value << ": " << error;
+    if (options && c.holds) {
+      EXPECT_EQ(options->soundHolds, c.holds);
+      EXPECT_EQ(WindowSettingsOf(*options).soundHolds, *c.holds);
+    }
+    if (!c.holds) EXPECT_NE(error.find("on or off"), std::string::npos) << error;
+  }
 }
 
 TEST(OptionTable, SettingsKeysAreKeysOfTheSettingsFile) {

@@ -192,8 +192,8 @@ TEST_F(ControlsTest, WhatIsLetGoWhen) {
     Drain(keys);
   };
   holdAll(0);
-  // A line is typed: the keyboard gives text, the rest holds on.
-  controls.LetGoKeyboard();
+  // The keyboard's key let go: the rest holds on.
+  controls.KeyboardUp(32);
   EXPECT_EQ(RepeatAt(300), (std::vector<std::string>{kUp, kRight, kDown}));
   // A pad unplugged lets go of its own holds only.
   controls.PadGone(1);
@@ -203,6 +203,83 @@ TEST_F(ControlsTest, WhatIsLetGoWhen) {
   // Held again, the keys go in at once.
   holdAll(3000);
   EXPECT_EQ(RepeatAt(3250).size(), 4u);
+}
+
+TEST_F(ControlsTest, WhatIsHeldWhenAGameEndsGivesNothingUntilPressedAgain) {
+  controls.KeyboardKey(32, kFire, true, true, At(0), keys);
+  controls.Pad(1, PadButton::kUp, true, At(0), keys);
+  controls.Stick(2, PadAxis::kX, 1.0, At(0), keys);
+  controls.Touch(TouchButton::kDown, true, At(0), keys);
+  Drain(keys);
+  controls.Hush();
+  EXPECT_TRUE(controls.Hushed(32));
+  EXPECT_FALSE(controls.Hushed(33));
+  EXPECT_TRUE(RepeatAt(2000).empty()) << "no repeat of a key held through the end";
+  // Still held, or held again by the same source without a release: nothing.
+  controls.KeyboardKey(32, kFire, true, true, At(2100), keys);
+  controls.Pad(1, PadButton::kUp, true, At(2100), keys);
+  controls.Stick(2, PadAxis::kX, 0.9, At(2100), keys);
+  EXPECT_TRUE(Drain(keys).empty());
+  EXPECT_TRUE(RepeatAt(4000).empty());
+  // Another source pressing a hushed key gives it, and it repeats again.
+  controls.Pad(1, PadButton::kDown, true, At(4000), keys);
+  EXPECT_EQ(Drain(keys), std::vector<std::string>{kDown});
+  EXPECT_EQ(RepeatAt(4250), std::vector<std::string>{kDown});
+  controls.Pad(1, PadButton::kDown, false, At(4300), keys);
+  // Let go and pressed again, each gives its key at once.
+  controls.KeyboardUp(32);
+  EXPECT_FALSE(controls.Hushed(32));
+  controls.Pad(1, PadButton::kUp, false, At(5000), keys);
+  controls.Stick(2, PadAxis::kX, 0.0, At(5000), keys);
+  controls.KeyboardKey(32, kFire, true, true, At(5000), keys);
+  controls.Pad(1, PadButton::kUp, true, At(5000), keys);
+  controls.Stick(2, PadAxis::kX, 1.0, At(5000), keys);
+  EXPECT_EQ(Drain(keys), (std::vector<std::string>{kFire, kUp, kRight}));
+  EXPECT_EQ(RepeatAt(5250).size(), 3u) << "the touch button is still held through the end";
+}
+
+TEST_F(ControlsTest, RepeatsAreMarkedSoThatAGameEndCanTakeThemBack) {
+  controls.KeyboardKey(32, kFire, true, true, At(0), keys);
+  controls.KeyboardKey(112, "p", true, false, At(10), keys);
+  controls.Repeat(At(250), keys);
+  controls.Repeat(At(283), keys);
+  EXPECT_EQ(keys.Size(), 4u);
+  keys.DropRepeats();
+  EXPECT_EQ(Drain(keys), (std::vector<std::string>{kFire, "p"}));
+}
+
+TEST_F(ControlsTest, WhilePickingThePadTypesOnTheLetterPicker) {
+  controls.SetPicking(true);
+  // The d-pad and the stick step the choice (held, they step on); A types
+  // it, B deletes, Start ends the line; Y still gives its key.
+  controls.Pad(0, PadButton::kRight, true, At(0), keys);
+  EXPECT_TRUE(Drain(keys).empty());
+  EXPECT_EQ(controls.picker().column(), 1);
+  EXPECT_TRUE(RepeatAt(250).empty());
+  EXPECT_EQ(controls.picker().column(), 2);
+  controls.Pad(0, PadButton::kRight, false, At(260), keys);
+  controls.Stick(0, PadAxis::kY, 1.0, At(300), keys);
+  controls.Touch(TouchButton::kDown, true, At(300), keys);  // the same key: one step
+  EXPECT_EQ(controls.picker().row(), 1);
+  controls.Stick(0, PadAxis::kY, 0.0, At(310), keys);
+  controls.Touch(TouchButton::kDown, false, At(310), keys);
+  for (PadButton b : {PadButton::kSouth, PadButton::kEast, PadButton::kStart, PadButton::kNorth}) {
+    controls.Pad(0, b, true, At(400), keys);
+    controls.Pad(0, b, false, At(410), keys);
+  }
+  EXPECT_EQ(Drain(keys), (std::vector<std::string>{LetterPicker::KeyAt(1, 2), "\b", kEnter, "P"}));
+  // A direction held when the line began does not step it.
+  controls.SetPicking(false);
+  controls.Pad(0, PadButton::kLeft, true, At(1000), keys);
+  Drain(keys);
+  controls.Hush();
+  controls.SetPicking(true);
+  EXPECT_TRUE(RepeatAt(3000).empty());
+  EXPECT_EQ(controls.picker().column(), 2);
+  // Out of the picker B gives nothing.
+  controls.SetPicking(false);
+  controls.Pad(0, PadButton::kEast, true, At(3100), keys);
+  EXPECT_TRUE(keys.Empty());
 }
 
 }  // namespace

@@ -27,6 +27,7 @@ double Seconds(std::chrono::steady_clock::duration d) { return std::chrono::dura
 class FakeMachine : public RealTimeBackend {
  public:
   explicit FakeMachine(const WindowSettings& settings, Time start) : RealTimeBackend(settings, start), now(start) {}
+  using RealTimeBackend::controls;
 
   Time now;
   std::vector<std::pair<Time, std::string>> keys;  // when each comes, in order
@@ -45,6 +46,7 @@ class FakeMachine : public RealTimeBackend {
   }
   bool Pump() override {
     while (delivered < keys.size() && keys[delivered].first <= now) platform().keyBuffer.Push(keys[delivered++].second);
+    controls().Repeat(now, platform().keyBuffer);
     return !platform().keyBuffer.Empty();
   }
   void Present() override { ++frames; }
@@ -57,6 +59,7 @@ class FakeMachine : public RealTimeBackend {
   void Sound(const Note& note) override { notes.push_back(note.frequency); }
   void Typing(bool on) override { typing.push_back(on); }
   void HoldBegins() override { ++holds; }
+  FileLock KeepFile(const std::filesystem::path&, const FileLock::WaitReport&) override { return FileLock(); }
 };
 
 class RealTimeTest : public ::testing::Test {
@@ -123,6 +126,22 @@ TEST_F(RealTimeTest, WaitsLastAsLongAsTheRulesSayAndNoPassIsMadeUpAfterThem) {
   EXPECT_NEAR(PollSeconds(500, PollKind::kPass), 1.0, 1.0 / 60 + 0.001);
 }
 
+TEST_F(RealTimeTest, WithoutSoundHoldsANoteSoundsWhileTheGameGoesOn) {
+  WindowSettings settings;
+  settings.soundHolds = false;
+  Start(settings);
+  const Time from = machine->now;
+  platform->PlayNotes("L24O1C");
+  platform->PlayNotes("L24O4C");
+  EXPECT_EQ(machine->notes, (std::vector<int>{131, 1047}));
+  EXPECT_EQ(machine->now, from) << "no time taken";
+  EXPECT_EQ(machine->holds, 0);
+  // The passes keep their rate; banners still hold the game.
+  EXPECT_NEAR(PollSeconds(500, PollKind::kPass), 1.0, 1.0 / 60 + 0.001);
+  platform->BusyWait(500000);
+  EXPECT_EQ(machine->holds, 1);
+}
+
 TEST_F(RealTimeTest, ALineIsReadAsItsKeysComeAndAScriptedOneAsIfTyped) {
   for (const bool keyboard : {true, false}) {
     SCOPED_TRACE(keyboard ? "typed" : "scripted");
@@ -136,6 +155,36 @@ TEST_F(RealTimeTest, ALineIsReadAsItsKeysComeAndAScriptedOneAsIfTyped) {
     EXPECT_NEAR(Seconds(machine->now - start), expected, 0.011);
     EXPECT_EQ(machine->typing, (std::vector<bool>{true, true, false})) << "typing from the first key to Enter";
   }
+}
+
+TEST_F(RealTimeTest, AKeyHeldAsAGameEndsTypesNothingIntoTheName) {
+  Start();
+  machine->controls().KeyboardKey(32, " ", true, true, machine->now, platform->keyBuffer);
+  EXPECT_EQ(platform->PollKey(), " ") << "the press fires";
+  // The end's banner: the held key repeats all through it, filling the
+  // buffer; a key pressed before the repeats began is in it too.
+  machine->keys = {{machine->now + milliseconds(100), "x"}};
+  platform->BusyWait(500000);
+  EXPECT_EQ(platform->keyBuffer.Size(), KeyBuffer::kCapacity);
+  // The hall of fame takes its table: the repeats are gone, the press stays,
+  // and the key, still held, gives no more.
+  { const FileLock lock = platform->LockFile("highscor.dat"); }
+  platform->BusyWait(500000);
+  machine->keys = {{machine->now + milliseconds(700), "A"}, {machine->now + milliseconds(705), "\r"}};
+  machine->delivered = 0;
+  EXPECT_EQ(platform->ReadLine("Name: "), "xA");
+  // Let go and pressed again, it types.
+  machine->controls().KeyboardUp(32);
+  machine->controls().KeyboardKey(32, " ", true, true, machine->now, platform->keyBuffer);
+  EXPECT_EQ(platform->PollKey(), " ");
+}
+
+TEST_F(RealTimeTest, WhatIsHeldWhenALineBeginsTypesNothingIntoIt) {
+  Start();
+  machine->controls().Touch(TouchButton::kFire, true, machine->now, platform->keyBuffer);
+  EXPECT_EQ(platform->PollKey(), " ");
+  machine->keys = {{machine->now + milliseconds(2000), "B"}, {machine->now + milliseconds(2005), "\r"}};
+  EXPECT_EQ(platform->ReadLine("Name: "), "B");
 }
 
 TEST_F(RealTimeTest, TheClockIsNotReadTwiceWithinAMillisecond) {

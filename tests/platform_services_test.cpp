@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/key_buffer.h"
 #include "platform/keys.h"
@@ -83,6 +85,52 @@ TEST(KeyBuffer, KeepsFifteenKeysAndDropsTheRest) {
   buffer.Push("x");
   buffer.Clear();
   EXPECT_TRUE(buffer.Empty());
+}
+
+TEST(KeyBuffer, TakesBackTheRepeatsAndKeepsThePressesInOrder) {
+  const auto R = KeyOrigin::kRepeat;
+  const auto P = KeyOrigin::kPress;
+  struct Case {
+    int popped;  // keys taken first, to move the start of the storage
+    std::vector<std::pair<std::string, KeyOrigin>> pushed;
+    std::vector<std::string> left;
+  };
+  const std::vector<Case> cases = {
+      {0, {}, {}},
+      {0, {{" ", R}, {" ", R}}, {}},
+      {0, {{"a", P}, {" ", R}, {"b", P}, {" ", R}, {"c", P}}, {"a", "b", "c"}},
+      // Across the wrap of its storage, full.
+      {9,
+       {{"a", P},
+        {" ", R},
+        {" ", R},
+        {" ", R},
+        {" ", R},
+        {" ", R},
+        {" ", R},
+        {"b", P},
+        {" ", R},
+        {" ", R},
+        {" ", R},
+        {" ", R},
+        {" ", R},
+        {"c", P},
+        {" ", R}},
+       {"a", "b", "c"}},
+  };
+  for (const Case& c : cases) {
+    KeyBuffer buffer;
+    for (int i = 0; i < c.popped; ++i) buffer.Push("-");
+    for (int i = 0; i < c.popped; ++i) buffer.Pop();
+    for (const auto& [key, origin] : c.pushed) EXPECT_TRUE(buffer.Push(key, origin));
+    buffer.DropRepeats();
+    std::vector<std::string> left;
+    while (!buffer.Empty()) left.push_back(buffer.Pop());
+    EXPECT_EQ(left, c.left);
+    // Room for a full buffer again.
+    for (std::size_t i = 0; i < KeyBuffer::kCapacity; ++i) EXPECT_TRUE(buffer.Push("x", R));
+    EXPECT_FALSE(buffer.Push("x"));
+  }
 }
 
 }  // namespace

@@ -56,6 +56,14 @@ auto Text(std::optional<std::string> Options::*field) {
   };
 }
 
+// "on" or "off".
+bool ReadSoundHolds(Options& o, const std::string& value, std::string& why) {
+  why = "on or off";
+  if (value != "on" && value != "off") return false;
+  o.soundHolds = value == "on";
+  return true;
+}
+
 auto Flag(bool Options::*field) {
   return [field](Options& o, const std::string&, std::string&) {
     o.*field = true;
@@ -165,6 +173,15 @@ std::vector<OptionEntry> MakeTable() {
        .defaultText = std::to_string(kDefaultVolume),
        .settingsKey = "volume",
        .apply = Whole(&Options::volume, 0, 100)},
+      {.name = "--sound-holds",
+       .valueName = "on|off",
+       .help = {"window: on, every sound effect holds the game for its",
+                "length (default {default}); off, the note plays", "while the game goes on"},
+       .doc = "window: `on`, every sound effect holds the game until its note has been heard (the default); `off`, "
+              "the note plays while the game goes on (rules and recordings are the same either way)",
+       .defaultText = "on",
+       .settingsKey = "sound_holds",
+       .apply = ReadSoundHolds},
       {.name = "--world",
        .valueName = "BOARD",
        .help = {"play one game for the world table's BOARD (daily or", "open) and send it to be checked"},
@@ -248,7 +265,10 @@ std::string OptionsHelp() {
 std::string OptionsMarkdown() {
   std::string text = "| option | meaning |\n|---|---|\n";
   for (const OptionEntry& entry : OptionTable()) {
-    text += "| `" + Usage(entry) + "` | " + WithDefault(entry.doc, entry.defaultText);
+    // A bar in a cell (`on|off`) is written \| so that it does not end the cell.
+    std::string usage;
+    for (const char c : Usage(entry)) usage += c == '|' ? std::string("\\|") : std::string(1, c);
+    text += "| `" + usage + "` | " + WithDefault(entry.doc, entry.defaultText);
     if (!entry.settingsKey.empty()) text += "; over `" + std::string(entry.settingsKey) + "` of the settings file";
     text += " |\n";
   }

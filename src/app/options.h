@@ -28,6 +28,7 @@ struct Options {
   bool integerScale = false;              // --integer-scale
   bool fullscreen = false;                // --fullscreen
   std::optional<int> volume;              // --volume 0..100
+  std::optional<bool> soundHolds;         // --sound-holds on|off
 
   // The world table (app/world_run.h).
   std::optional<std::string> worldBoard;     // --world daily|open

@@ -78,6 +78,7 @@ WindowSettings WindowSettingsOf(const Options& options) {
   settings.passesPerSecond = options.passesPerSecond.value_or(settings.passesPerSecond);
   settings.stepNanoseconds = options.stepNanoseconds.value_or(settings.stepNanoseconds);
   settings.volume = options.volume.value_or(settings.volume);
+  settings.soundHolds = options.soundHolds.value_or(settings.soundHolds);
   settings.keyboard = !options.keysFile;
   return settings;
 }

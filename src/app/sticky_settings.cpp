@@ -30,6 +30,7 @@ PlayerSettings StickySettings::ForRun(const Options& options) {
   if (options.integerScale) run.integerScale = true;
   if (options.fullscreen) run.fullscreen = true;
   run.volume = options.volume.value_or(run.volume);
+  run.soundHolds = options.soundHolds.value_or(run.soundHolds);
   run.speed = options.passesPerSecond.value_or(run.speed);
   run_ = run;
   return run;
@@ -73,6 +74,7 @@ void ApplyStickySettings(const Options& options, WindowSettings& settings, std::
   settings.passesPerSecond = run.speed;
   settings.volume = run.volume;
   settings.mute = run.mute;
+  settings.soundHolds = run.soundHolds;
   settings.keyRepeatDelay = run.keyRepeatDelay;
   settings.keyRepeatRate = run.keyRepeatRate;
   for (std::size_t k = 0; k < settings.keyBindings.size(); ++k) settings.keyBindings[k] = run.keys[k];

@@ -115,14 +115,7 @@ int RunWorldGame(const Options& given, const WindowMaker& window, std::ostream& 
     out.flush();
     if (window) {
       Say(platform, words);
-      platform.PrintText("");
-      platform.PrintText("Press a key to quit.");
-      platform.keyBuffer.Clear();
-      try {
-        platform.backend().WaitKey(platform);
-      } catch (const ProgramEnd&) {
-        // closed, or a replayed session has no keys left
-      }
+      WaitForKeyToQuit(platform);
     }
     return Succeeded(answer) ? 0 : 1;
   };

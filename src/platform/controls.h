@@ -4,7 +4,8 @@
 // press, after a delay and at a rate of the player's settings, whatever the
 // machine's own key repeat does. The window and the page turn their events
 // into calls here; which pad button or touch button gives which key, and
-// how far a stick must go, is decided here and nowhere else.
+// how far a stick must go, is decided here and nowhere else; so is what the
+// pad does to the letter picker while a name is typed with it.
 #pragma once
 
 #include <chrono>
@@ -13,11 +14,11 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/key_buffer.h"
+#include "platform/letter_picker.h"
 #include "platform/window_settings.h"
 
 namespace vordix {
-
-class KeyBuffer;
 
 // The pad buttons the game uses, by place on a pad of the usual layout.
 enum class PadButton {
@@ -28,6 +29,7 @@ enum class PadButton {
   kDown,
   kLeft,
   kRight,
+  kEast,  // B: deletes a letter on the letter picker
 };
 // The left stick's axes: -1 is left (up), 1 right (down).
 enum class PadAxis { kX, kY };
@@ -62,10 +64,22 @@ class Controls {
 
   // The repeats of every key held, each on its own, that are due by `now`.
   void Repeat(Time now, KeyBuffer& keys);
-  // Lets go of the keyboard's keys (while a line is typed the keyboard gives
-  // text instead), or of everything (the player went away).
-  void LetGoKeyboard();
+  // Lets go of everything (the player went away).
   void LetGoAll();
+  // Every key held now stops repeating and gives nothing more until it is
+  // let go and pressed again (a game has ended, a line is read): what the
+  // player was holding in play never types into a name.
+  void Hush();
+  // The keyboard key `code` has been held since a Hush: the machine's own
+  // repeats of it type nothing either.
+  bool Hushed(long code) const;
+
+  // While on (a line is read and a pad is there), the pad types on the
+  // letter picker: its directions, pressed or repeated, step the picker, A
+  // types the chosen letter, B deletes, Start ends the line.
+  void SetPicking(bool on) { picking_ = on; }
+  bool picking() const { return picking_; }
+  const LetterPicker& picker() const { return picker_; }
 
  private:
   enum class Kind { kKeyboard, kDpad, kStick, kTouch };
@@ -76,6 +90,7 @@ class Controls {
   };
   struct Hold {
     std::vector<Source> sources;  // what holds the key down
+    std::vector<Source> hushed;   // what has held it since a Hush
     Time next{};                  // when it repeats next
   };
   // A key that repeats is held; one that does not goes in at the press.
@@ -84,10 +99,14 @@ class Controls {
   bool HeldBy(std::string_view key, Source source) const;
   template <typename Test>
   void LetGo(Test test);
+  // A key given: into the buffer, or a step of the letter picker.
+  void Give(const std::string& key, KeyOrigin origin, KeyBuffer& keys);
 
   std::chrono::milliseconds delay_;
   std::chrono::milliseconds interval_;
   std::map<std::string, Hold, std::less<>> holds_;  // by the game's key
+  LetterPicker picker_;
+  bool picking_ = false;
 };
 
 }  // namespace vordix

@@ -41,6 +41,10 @@ void ShowErrorAndWait(Platform& platform, const ProgramEnd& end) {
   platform.SetTextColour(static_cast<float>(BrightestColour(platform)));
   PrintWrapped(platform, end.message);
   if (!end.detail.empty()) PrintWrapped(platform, end.detail);
+  WaitForKeyToQuit(platform);
+}
+
+void WaitForKeyToQuit(Platform& platform) {
   platform.PrintText("");
   platform.PrintText("Press a key to quit.");
   platform.keyBuffer.Clear();

@@ -15,6 +15,10 @@ namespace vordix {
 // wait too. Keys typed before the error do not count.
 void ShowErrorAndWait(Platform& platform, const ProgramEnd& end);
 
+// A blank row, "Press a key to quit.", and the wait for a key typed after
+// it; a closed window (or a replayed session out of keys) ends it too.
+void WaitForKeyToQuit(Platform& platform);
+
 // Writes the text in rows of the text layer from the cursor on, breaking a
 // long one after its last blank or '/' that fits (a path breaks between its
 // folders).

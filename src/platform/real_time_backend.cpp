@@ -32,6 +32,8 @@ std::chrono::steady_clock::duration ClockDuration(double seconds) {
 
 RealTimeBackend::RealTimeBackend(const WindowSettings& settings, Time start)
     : keyboard_(settings.keyboard),
+      soundHolds_(settings.soundHolds),
+      controls_(settings.keyRepeatDelay, settings.keyRepeatRate),
       stepSeconds_(settings.stepNanoseconds * 1e-9),
       clock_(ClockDuration(1.0 / settings.passesPerSecond), ClockDuration(1.0 / kKeyPollsPerSecond),
              ClockDuration(1.0 / kFramesPerSecond), start),
@@ -40,6 +42,16 @@ RealTimeBackend::RealTimeBackend(const WindowSettings& settings, Time start)
 void RealTimeBackend::WaitUntil(Time deadline) { clock_.WaitUntil(*this, deadline); }
 
 void RealTimeBackend::ResumePasses() { clock_.Resume(Now()); }
+
+void RealTimeBackend::Hush() {
+  controls_.Hush();
+  if (platform_ != nullptr) platform_->keyBuffer.DropRepeats();
+}
+
+FileLock RealTimeBackend::LockFile(const std::filesystem::path& file, const FileLock::WaitReport& waiting) {
+  Hush();
+  return KeepFile(file, waiting);
+}
 
 std::string RealTimeBackend::PollKey(Platform& platform, PollKind kind) {
   Use(platform);
@@ -56,6 +68,11 @@ std::string RealTimeBackend::PollKey(Platform& platform, PollKind kind) {
 std::string RealTimeBackend::WaitKey(Platform& platform) {
   Use(platform);
   if (!keyboard_) WaitUntil(Now() + kScriptedTypingGap);
+  if (!reading_) {
+    // What was held before the line began types nothing into it.
+    Hush();
+    reading_ = true;
+  }
   Typing(true);
   const Time start = Now();
   while (platform.keyBuffer.Empty()) {
@@ -63,7 +80,10 @@ std::string RealTimeBackend::WaitKey(Platform& platform) {
     WaitUntil(Now() + kLongestSleep);
   }
   std::string key = platform.keyBuffer.Pop();
-  if (key == keys::kEnter) Typing(false);
+  if (key == keys::kEnter) {
+    reading_ = false;
+    Typing(false);
+  }
   ResumePasses();
   return key;
 }
@@ -78,6 +98,11 @@ void RealTimeBackend::BusyWait(Platform& platform, long steps) {
 
 void RealTimeBackend::PlayNote(Platform& platform, const Note& note) {
   Use(platform);
+  if (!soundHolds_) {
+    // The note sounds while the game goes on; the game sees no difference.
+    Sound(note);
+    return;
+  }
   const Time start = Now();
   HoldBegins();
   Sound(note);

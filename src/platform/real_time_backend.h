@@ -15,6 +15,7 @@
 #include <string>
 
 #include "platform/backend.h"
+#include "platform/controls.h"
 #include "platform/pass_clock.h"
 #include "platform/window_settings.h"
 
@@ -30,6 +31,11 @@ class RealTimeBackend : public Backend, protected PaceHooks {
   void BusyWait(Platform& platform, long steps) final;
   void PlayNote(Platform& platform, const Note& note) final;
   float SecondsSinceMidnight(Platform& platform) final;
+  // The hall of fame takes its table only when a game has ended: the keys
+  // held in play stop repeating there, and the repeats still in the key
+  // buffer are taken back, so that only the player's presses reach the
+  // name and the table.
+  FileLock LockFile(const std::filesystem::path& file, const FileLock::WaitReport& waiting) final;
 
   // The passes of the main loop so far (the pause's key polls are no
   // passes).
@@ -45,6 +51,8 @@ class RealTimeBackend : public Backend, protected PaceHooks {
   void Use(Platform& platform) { platform_ = &platform; }
   // False while a key script plays: the player's keys are not the game's.
   bool keyboard() const { return keyboard_; }
+  // The player's controls: the adapter passes its events to them.
+  Controls& controls() { return controls_; }
   // The display's refresh period; the frames go out on its grid.
   void SetFramePeriod(Duration period) { clock_.SetFramePeriod(period); }
   // The time the game lost (in a wait, or before it started) is not made up
@@ -64,13 +72,24 @@ class RealTimeBackend : public Backend, protected PaceHooks {
   // The rules hold the game (a busy wait, a note) from HoldBegins to HoldEnds.
   virtual void HoldBegins() {}
   virtual void HoldEnds() {}
+  // The file's lock across copies of the game (the page's is the
+  // browser's).
+  virtual FileLock KeepFile(const std::filesystem::path& file, const FileLock::WaitReport& waiting) {
+    return FileLock(file, waiting);
+  }
 
  private:
   // Sleeps until `deadline`, looking at the input and showing frames.
   void WaitUntil(Time deadline);
+  // What the player holds stops repeating, and its repeats waiting in the
+  // key buffer are taken back.
+  void Hush();
 
   Platform* platform_ = nullptr;
   bool keyboard_;
+  bool soundHolds_;
+  Controls controls_;
+  bool reading_ = false;  // a line is being read
   double stepSeconds_;
   PassClock clock_;
   Time lastClockRead_;

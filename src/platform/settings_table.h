@@ -26,6 +26,7 @@ struct PlayerSettings {
   bool fullscreen;
   int volume;  // 0..100
   bool mute;
+  bool soundHolds;     // a sound effect holds the game for its length
   double speed;        // passes of the main loop per second
   int keyRepeatDelay;  // milliseconds before a held key repeats
   int keyRepeatRate;   // repeats a second
@@ -73,6 +74,10 @@ inline constexpr SettingRow kSettingRows[] = {
      .doc = "the speaker's loudness"},
     {.key = "mute", .kind = SettingKind::kYesNo, .yesNo = &PlayerSettings::mute, .byDefault = 0,
      .doc = "no sound, whatever the volume"},
+    {.key = "sound_holds", .kind = SettingKind::kYesNo, .yesNo = &PlayerSettings::soundHolds, .byDefault = 1,
+     .comment = "Every sound effect holds the game for its length (no: the note plays\nwhile the game goes on).",
+     .doc = "every sound effect holds the game until its note has been heard, as it always did; `no`: the note "
+            "plays while the game goes on (the game's rules and recordings are the same either way)"},
     {.key = "speed", .kind = SettingKind::kNumber, .number = &PlayerSettings::speed, .low = 1, .high = 100000,
      .byDefault = 500, .comment = "Passes of the game a second.",
      .doc = "passes of the game a second (see playing.md)"},

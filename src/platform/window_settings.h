@@ -59,6 +59,9 @@ struct WindowSettings {
   // keys (Esc asks to close), and typed lines show one key at a time.
   bool keyboard = true;
   bool mute = false;
+  // Every note holds the game for its length; false: the note sounds while
+  // the game goes on.
+  bool soundHolds = SettingDefault("sound_holds") != 0;
   // A held key of the game repeats after this many milliseconds, this many
   // times a second; the keyboard's keys that give the game's keys.
   int keyRepeatDelay = kDefaultKeyRepeatDelay;

@@ -1,6 +1,7 @@
 """The world service under real faults, over real HTTP:
 - a verifier killed in the middle of a replay: the run is verified once, by
-  another verifier, when the first one's lease runs out;
+  another verifier, when the first one's lease runs out, and the dead one's
+  replay folder is removed;
 - (PostgreSQL) the database restarted while runs are sent: clients get a
   retryable 503, and nothing accepted is lost;
 - the service killed with -9 while runs are sent and verified: the database
@@ -23,8 +24,8 @@ import threading
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from harness import (ONE_GAME, Service, check, fail, postgres_ctl, postgres_new_database, postgres_query, record,
-                     row_count)
+from harness import (ONE_GAME, Service, check, fail, postgres_ctl, postgres_new_database, record, row_count,
+                     runs_query)
 
 build, kind = os.path.abspath(sys.argv[1]), sys.argv[2]
 server, game, pictures = os.path.join(build, "vordix-server"), os.path.join(build, "vordix"), os.path.join(build, "data")
@@ -41,15 +42,6 @@ def new_service(name, command="serve", args=(), data=None):
     service = Service(server, data or os.path.join(work, name), database, list(args), command)
     services.append(service)
     return service
-
-
-def query(service, sql):
-    if service.database:
-        return postgres_query(service.database, sql)
-    db = sqlite3.connect(os.path.join(service.data, "world.sqlite3"))
-    rows = [[str(v) for v in row] for row in db.execute(sql).fetchall()]
-    db.close()
-    return rows
 
 
 def children(pid):
@@ -107,7 +99,7 @@ def wait_all_accepted(service, count, seconds=90):
     deadline = time.time() + seconds
     while time.time() < deadline:
         try:
-            states = query(service, "SELECT state, COUNT(*) FROM runs GROUP BY state")
+            states = runs_query(service, "SELECT state, COUNT(*) FROM runs GROUP BY state")
         except (subprocess.CalledProcessError, sqlite3.Error):
             states = []
         if states == [["accepted", str(count)]]:
@@ -141,14 +133,14 @@ try:
                     pass
             if replay is None and time.time() - looked > 0.5:
                 looked = time.time()
-                if query(api, "SELECT state FROM runs WHERE id = '%s'" % body["run"]) == [["accepted"]]:
+                if runs_query(api, "SELECT state FROM runs WHERE id = '%s'" % body["run"]) == [["accepted"]]:
                     break
         if replay is not None:
             break
     check(replay is not None, "the verifier never started a replay")
     first.stop(signal.SIGKILL)
     held = "SELECT state, claim, attempts FROM runs WHERE id = '%s'" % body["run"]
-    check(query(api, held)[0][:2] == ["working", "1"], "the job is not held by the dead verifier")
+    check(runs_query(api, held)[0][:2] == ["working", "1"], "the job is not held by the dead verifier")
     def replay_gone():
         try:
             with open("/proc/%d/stat" % replay) as f:
@@ -159,13 +151,22 @@ try:
     while not replay_gone() and time.time() < deadline:
         time.sleep(0.05)
     check(replay_gone(), "the dead verifier's replay is still running")
+    replays = os.path.join(api.data, "replays")
+
+    def scratch():
+        return sorted(name for name in os.listdir(replays) if name.startswith("replay-"))
+    left = scratch()
+    check(len(left) == 1, "the dead verifier's replay folder: %s" % left)
     second = Service(server, api.data, api.database, ["--workers", "2"], "worker").start()
     services.append(second)
     run = api.wait_run(body["run"])
     check(run["state"] == "accepted" and run["points"] == points, "after the kill: %s" % run)
-    check(query(api, held) == [["accepted", "2", "2"]], "the run was not verified exactly once more: %s" %
-          query(api, held))
-    print("verifier killed mid-replay: the run was taken again after the lease and accepted once")
+    check(runs_query(api, held) == [["accepted", "2", "2"]], "the run was not verified exactly once more: %s" %
+          runs_query(api, held))
+    # The living verifier removed the dead one's folder, and its own.
+    check(scratch() == [], "replay folders left: %s (the dead verifier's was %s)" % (scratch(), left))
+    print("verifier killed mid-replay: the run was taken again after the lease and accepted once; "
+          "its replay folder was removed")
     second.stop()
     api.stop()
 

@@ -159,13 +159,18 @@ def secret_key(data):
         return bytes.fromhex(f.read().strip())
 
 
-def row_count(service):
+def runs_query(service, sql):
+    """The rows (as text) of a query of the service's own database."""
     if service.database:
-        return int(postgres_query(service.database, "SELECT COUNT(*) FROM runs")[0][0])
+        return postgres_query(service.database, sql)
     db = sqlite3.connect(os.path.join(service.data, "world.sqlite3"))
-    count = db.execute("SELECT COUNT(*) FROM runs").fetchone()[0]
+    rows = [[str(v) for v in row] for row in db.execute(sql).fetchall()]
     db.close()
-    return count
+    return rows
+
+
+def row_count(service):
+    return int(runs_query(service, "SELECT COUNT(*) FROM runs")[0][0])
 
 
 # ---- Recordings --------------------------------------------------------------

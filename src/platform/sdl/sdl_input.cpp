@@ -56,8 +56,11 @@ std::string KeysForText(const char* text) {
   return keys;
 }
 
-SdlInput::SdlInput(bool keyboard, const InputSettings& settings)
-    : keyboard_(keyboard), controls_(settings.repeatDelayMs, settings.repeatPerSecond) {
+SdlInput::SdlInput(bool keyboard, const InputSettings& settings, Controls* controls)
+    : keyboard_(keyboard),
+      ownControls_(controls != nullptr ? nullptr
+                                       : std::make_unique<Controls>(settings.repeatDelayMs, settings.repeatPerSecond)),
+      controls_(controls != nullptr ? *controls : *ownControls_) {
   for (int k = 0; k < kGameKeys; ++k) {
     for (const std::string& name : settings.bindings[static_cast<std::size_t>(k)]) {
       const SDL_Keycode code = SDL_GetKeyFromName(name.c_str());
@@ -101,6 +104,7 @@ WindowRequest SdlInput::Handle(const SDL_Event& event, KeyBuffer& keys) {
           controllers_[id] = controller;
         }
       }
+      UpdatePicking();
       return WindowRequest::kNone;
     case SDL_CONTROLLERDEVICEREMOVED: {
       auto found = controllers_.find(event.cdevice.which);
@@ -109,6 +113,7 @@ WindowRequest SdlInput::Handle(const SDL_Event& event, KeyBuffer& keys) {
         controllers_.erase(found);
         controls_.PadGone(event.cdevice.which);
       }
+      UpdatePicking();
       return WindowRequest::kNone;
     }
     case SDL_CONTROLLERBUTTONDOWN:
@@ -118,10 +123,8 @@ WindowRequest SdlInput::Handle(const SDL_Event& event, KeyBuffer& keys) {
     case SDL_CONTROLLERAXISMOTION:
       if (keyboard_ &&
           (event.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX || event.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY)) {
-        KeyBuffer given;
         controls_.Stick(event.caxis.which, event.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX ? PadAxis::kX : PadAxis::kY,
-                        event.caxis.value / kStickTravel, Controls::Time::clock::now(), given);
-        Give(given, keys);
+                        event.caxis.value / kStickTravel, Controls::Time::clock::now(), keys);
       }
       return WindowRequest::kNone;
     default: return WindowRequest::kNone;
@@ -147,6 +150,12 @@ WindowRequest SdlInput::KeyDown(const SDL_KeyboardEvent& event, KeyBuffer& keys)
     default: break;
   }
   if (!keyboard_) return key.sym == SDLK_ESCAPE ? WindowRequest::kClose : WindowRequest::kNone;
+  if (typing_ && !first && controls_.Hushed(key.sym)) {
+    // The desktop's repeat of a key held since before the line began types
+    // nothing into it.
+    swallowText_ = true;
+    return WindowRequest::kNone;
+  }
   if (!typing_) {
     if (const std::optional<std::string> bound = BoundKey(key.sym, key.mod)) {
       // The desktop's repeats are passed over: a held key repeats from its
@@ -205,29 +214,15 @@ void SdlInput::WindowEvent(Uint8 event) {
 }
 
 void SdlInput::SetTyping(bool typing) {
-  if (typing && !typing_) controls_.LetGoKeyboard();
   typing_ = typing;
+  UpdatePicking();
 }
 
 void SdlInput::ControllerButton(const SDL_ControllerButtonEvent& event, KeyBuffer& keys) {
-  const bool down = event.type == SDL_CONTROLLERBUTTONDOWN;
-  if (Picking() && down) {
-    // A types the chosen letter, B deletes, Start ends the line.
-    std::string key;
-    switch (event.button) {
-      case SDL_CONTROLLER_BUTTON_A: key = picker_.Press(PickerButton::kA); break;
-      case SDL_CONTROLLER_BUTTON_B: key = picker_.Press(PickerButton::kB); break;
-      case SDL_CONTROLLER_BUTTON_START: key = picker_.Press(PickerButton::kStart); break;
-      default: break;
-    }
-    if (!key.empty()) {
-      keys.Push(key);
-      return;
-    }
-  }
   PadButton button;
   switch (event.button) {
     case SDL_CONTROLLER_BUTTON_A: button = PadButton::kSouth; break;
+    case SDL_CONTROLLER_BUTTON_B: button = PadButton::kEast; break;
     case SDL_CONTROLLER_BUTTON_Y: button = PadButton::kNorth; break;
     case SDL_CONTROLLER_BUTTON_START: button = PadButton::kStart; break;
     case SDL_CONTROLLER_BUTTON_DPAD_UP: button = PadButton::kUp; break;
@@ -236,33 +231,9 @@ void SdlInput::ControllerButton(const SDL_ControllerButtonEvent& event, KeyBuffe
     case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: button = PadButton::kRight; break;
     default: return;
   }
-  KeyBuffer given;
-  controls_.Pad(event.which, button, down, Controls::Time::clock::now(), given);
-  Give(given, keys);
+  controls_.Pad(event.which, button, event.type == SDL_CONTROLLERBUTTONDOWN, Controls::Time::clock::now(), keys);
 }
 
-void SdlInput::Repeat(Controls::Time now, KeyBuffer& keys) {
-  KeyBuffer given;
-  controls_.Repeat(now, given);
-  Give(given, keys);
-}
-
-void SdlInput::Give(KeyBuffer& given, KeyBuffer& keys) {
-  for (std::string key = given.Pop(); !key.empty(); key = given.Pop()) {
-    if (Picking()) {
-      // A direction pressed or repeated steps the picker.
-      const PickerButton step = key == keys::kUp      ? PickerButton::kUp
-                                : key == keys::kDown  ? PickerButton::kDown
-                                : key == keys::kLeft  ? PickerButton::kLeft
-                                : key == keys::kRight ? PickerButton::kRight
-                                                      : PickerButton::kOther;
-      if (step != PickerButton::kOther) {
-        picker_.Press(step);
-        continue;
-      }
-    }
-    keys.Push(key);
-  }
-}
+void SdlInput::Repeat(Controls::Time now, KeyBuffer& keys) { controls_.Repeat(now, keys); }
 
 }  // namespace vordix

@@ -5,6 +5,7 @@
 #include <array>
 #include <chrono>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -60,8 +61,10 @@ std::string KeysForText(const char* text);
 class SdlInput {
  public:
   // `keyboard` false: key presses and controllers give no keys (a key
-  // script is playing); Esc then asks to close.
-  explicit SdlInput(bool keyboard, const InputSettings& settings = InputSettings());
+  // script is playing); Esc then asks to close. The keys go through
+  // `controls` (the window's), or through controls of its own made with the
+  // settings' repeat.
+  explicit SdlInput(bool keyboard, const InputSettings& settings = InputSettings(), Controls* controls = nullptr);
   ~SdlInput();
   SdlInput(const SdlInput&) = delete;
   SdlInput& operator=(const SdlInput&) = delete;
@@ -75,7 +78,7 @@ class SdlInput {
   void SetTyping(bool typing);
   // While a line is typed and a controller is plugged in, the controller
   // works the letter picker drawn over the game (null otherwise).
-  const LetterPicker* Picker() const { return Picking() ? &picker_ : nullptr; }
+  const LetterPicker* Picker() const { return controls_.picking() ? &controls_.picker() : nullptr; }
   // The window is away (unfocused or minimised): the game is held.
   bool Away() const { return !focused_ || minimised_; }
 
@@ -85,20 +88,17 @@ class SdlInput {
   void WindowEvent(Uint8 event);
   // The game key a bound keyboard key gives, or nothing when it is not bound.
   std::optional<std::string> BoundKey(SDL_Keycode key, Uint16 modifiers) const;
-  bool Picking() const { return typing_ && keyboard_ && !controllers_.empty(); }
-  // The keys the controls gave: while the picker is up, the arrows step it
-  // and the rest go to the game.
-  void Give(KeyBuffer& given, KeyBuffer& keys);
+  void UpdatePicking() { controls_.SetPicking(typing_ && keyboard_ && !controllers_.empty()); }
 
   bool keyboard_;
-  Controls controls_;
+  std::unique_ptr<Controls> ownControls_;
+  Controls& controls_;
   std::map<SDL_Keycode, GameKey> bindings_;
   bool typing_ = false;
   bool swallowText_ = false;  // the text of a bound key press is not typed
   bool focused_ = true;
   bool minimised_ = false;
   std::map<SDL_JoystickID, SDL_GameController*> controllers_;
-  LetterPicker picker_;
 };
 
 }  // namespace vordix

@@ -56,7 +56,7 @@ SdlWindowBackend::SdlWindowBackend(const WindowSettings& settings, std::string& 
   input.repeatDelayMs = settings.keyRepeatDelay;
   input.repeatPerSecond = settings.keyRepeatRate;
   input.bindings = settings.keyBindings;
-  input_ = std::make_unique<SdlInput>(keyboard(), input);
+  input_ = std::make_unique<SdlInput>(keyboard(), input, &controls());
   sizeSettles_ = Clock::now() + kSizeSettles;
   SetFramePeriod(ClockDuration(video_->FramePeriod()));
   trace_.Period(video_->FramePeriod());

@@ -32,7 +32,7 @@ struct PadButtonAt {
 constexpr PadButtonAt kPadButtons[] = {
     {kPadA, PadButton::kSouth},     {kPadY, PadButton::kNorth},   {kPadStart, PadButton::kStart},
     {kPadUp, PadButton::kUp},       {kPadDown, PadButton::kDown}, {kPadLeft, PadButton::kLeft},
-    {kPadRight, PadButton::kRight},
+    {kPadRight, PadButton::kRight}, {kPadB, PadButton::kEast},
 };
 
 }  // namespace
@@ -41,8 +41,7 @@ WebBackend::WebBackend(const WindowSettings& settings)
     : RealTimeBackend(settings, Clock::now()),
       volume_(std::clamp(settings.volume, 0, 100)),
       realAtRateChange_(Clock::now()),
-      clockAtRateChange_(realAtRateChange_),
-      controls_(settings.keyRepeatDelay, settings.keyRepeatRate) {
+      clockAtRateChange_(realAtRateChange_) {
   vordix_web_sound(volume_, kVolumeStep);
 }
 
@@ -81,9 +80,7 @@ bool WebBackend::Pump() {
   if (keyboard()) {
     ShowPicker(typing_ && PadThere());
     ReadPads(now);
-    KeyBuffer given;
-    controls_.Repeat(now, given);
-    Give(given);
+    controls().Repeat(now, platform().keyBuffer);
     ShowPicker(typing_ && PadThere());
   }
   return !platform().keyBuffer.Empty();
@@ -95,7 +92,7 @@ void WebBackend::TakeInput(int event, Time now) {
   if ((event & kTouchButton) != 0) {
     const int button = event & 0xFF;
     if (keyboard() && button <= static_cast<int>(TouchButton::kEnter)) {
-      controls_.Touch(static_cast<TouchButton>(button), !up, now, keys);
+      controls().Touch(static_cast<TouchButton>(button), !up, now, keys);
     }
     return;
   }
@@ -108,11 +105,11 @@ void WebBackend::TakeInput(int event, Time now) {
   }
   const int number = event & ~(kKeyUp | kKeyRepeat);
   if (up) {
-    controls_.KeyboardUp(number);
+    controls().KeyboardUp(number);
   } else if (!typing_ && IsHeldGameKey(key)) {
     // The browser's repeats are passed over: a held key repeats from its
     // own press, so that several held keys all repeat.
-    if ((event & kKeyRepeat) == 0) controls_.KeyboardKey(number, key, true, true, now, keys);
+    if ((event & kKeyRepeat) == 0) controls().KeyboardKey(number, key, true, true, now, keys);
   } else {
     keys.Push(key);
   }
@@ -121,44 +118,23 @@ void WebBackend::TakeInput(int event, Time now) {
 void WebBackend::ReadPads(Time now) {
   const int slots = std::max(0, vordix_web_pad_slots());
   if (padButtons_.size() < static_cast<std::size_t>(slots)) padButtons_.resize(slots, -1);
+  KeyBuffer& keys = platform().keyBuffer;
   for (int slot = 0; slot < static_cast<int>(padButtons_.size()); ++slot) {
     const int buttons = slot < slots ? vordix_web_pad_buttons(slot) : -1;
     int& before = padButtons_[slot];
     if (buttons == -1) {
-      if (before != -1) controls_.PadGone(slot);
+      if (before != -1) controls().PadGone(slot);
       before = -1;
       continue;
     }
     const int was = before == -1 ? 0 : before;
-    const auto pressed = [&](int index) { return ((buttons >> index) & 1) != 0 && ((was >> index) & 1) == 0; };
-    KeyBuffer given;
     for (const PadButtonAt& at : kPadButtons) {
       const bool down = ((buttons >> at.index) & 1) != 0;
-      if (down == (((was >> at.index) & 1) != 0)) continue;
-      if (down && picking_) {
-        // A types the chosen letter, Start ends the line.
-        const PickerButton pick = at.index == kPadA       ? PickerButton::kA
-                                  : at.index == kPadStart ? PickerButton::kStart
-                                                          : PickerButton::kOther;
-        if (pick != PickerButton::kOther) {
-          const std::string key = picker_.Press(pick);
-          if (!key.empty()) {
-            platform().keyBuffer.Push(key);
-            continue;
-          }
-        }
-      }
-      controls_.Pad(slot, at.button, down, now, given);
-    }
-    // B deletes the last letter.
-    if (picking_ && pressed(kPadB)) {
-      const std::string key = picker_.Press(PickerButton::kB);
-      if (!key.empty()) platform().keyBuffer.Push(key);
+      if (down != (((was >> at.index) & 1) != 0)) controls().Pad(slot, at.button, down, now, keys);
     }
     before = buttons;
-    controls_.Stick(slot, PadAxis::kX, vordix_web_pad_axis(slot, 0), now, given);
-    controls_.Stick(slot, PadAxis::kY, vordix_web_pad_axis(slot, 1), now, given);
-    Give(given);
+    controls().Stick(slot, PadAxis::kX, vordix_web_pad_axis(slot, 0), now, keys);
+    controls().Stick(slot, PadAxis::kY, vordix_web_pad_axis(slot, 1), now, keys);
   }
 }
 
@@ -169,35 +145,18 @@ bool WebBackend::PadThere() const {
   return false;
 }
 
-void WebBackend::Give(KeyBuffer& given) {
-  for (std::string key = given.Pop(); !key.empty(); key = given.Pop()) {
-    if (picking_) {
-      // A direction pressed or repeated steps the picker.
-      const PickerButton step = key == keys::kUp      ? PickerButton::kUp
-                                : key == keys::kDown  ? PickerButton::kDown
-                                : key == keys::kLeft  ? PickerButton::kLeft
-                                : key == keys::kRight ? PickerButton::kRight
-                                                      : PickerButton::kOther;
-      if (step != PickerButton::kOther) {
-        picker_.Press(step);
-        continue;
-      }
-    }
-    platform().keyBuffer.Push(key);
-  }
-}
-
 void WebBackend::ShowPicker(bool on) {
+  Controls& controls = this->controls();
   if (!on) {
-    if (picking_) vordix_web_overlay(nullptr);
-    picking_ = false;
+    if (controls.picking()) vordix_web_overlay(nullptr);
+    controls.SetPicking(false);
     return;
   }
-  if (picking_ && pickerDrawn_ == picker_.moves()) return;
-  picking_ = true;
-  pickerDrawn_ = picker_.moves();
+  if (controls.picking() && pickerDrawn_ == controls.picker().moves()) return;
+  controls.SetPicking(true);
+  pickerDrawn_ = controls.picker().moves();
   overlay_.fill(overlay_colour::kClear);
-  picker_.Draw(overlay_);
+  controls.picker().Draw(overlay_);
   vordix_web_overlay(overlay_.data());
 }
 
@@ -221,7 +180,7 @@ RealTimeBackend::Duration WebBackend::HoldWhileAway() {
   if (vordix_web_hidden() == 0) return {};
   const Time start = Now();
   // Keys let go while the tab was hidden are never heard of.
-  controls_.LetGoAll();
+  controls().LetGoAll();
   while (vordix_web_hidden() != 0) emscripten_sleep(kHiddenSleepMs);
   return Now() - start;
 }
@@ -231,14 +190,13 @@ void WebBackend::Sound(const Note& note) {
 }
 
 void WebBackend::Typing(bool on) {
-  if (on && !typing_) controls_.LetGoKeyboard();
   typing_ = on;
   if (!on) ShowPicker(false);
   // The page offers its name field while a line is read.
   if (keyboard()) vordix_web_line(on ? 1 : 0);
 }
 
-FileLock WebBackend::LockFile(const std::filesystem::path& file, const FileLock::WaitReport& waiting) {
+FileLock WebBackend::KeepFile(const std::filesystem::path& file, const FileLock::WaitReport& waiting) {
   const bool kept = vordix_web_lock_file(file.c_str()) != 0;
   ResumePasses();  // the wait for the lock is no time of the game's
   if (!kept) return FileLock(file, waiting);

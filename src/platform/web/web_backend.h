@@ -10,8 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/controls.h"
-#include "platform/letter_picker.h"
 #include "platform/overlay.h"
 #include "platform/real_time_backend.h"
 #include "platform/rgba_picture.h"
@@ -25,12 +23,11 @@ class WebBackend : public RealTimeBackend {
   // Shows the last screen.
   ~WebBackend() override;
 
+ private:
   // The high-score table is kept in the browser's storage, shared by the
   // site's tabs: its lock is the browser's, and the file is read afresh
   // from the storage under it.
-  FileLock LockFile(const std::filesystem::path& file, const FileLock::WaitReport& waiting) override;
-
- private:
+  FileLock KeepFile(const std::filesystem::path& file, const FileLock::WaitReport& waiting) override;
   // PaceHooks. The game's clock: real time, run faster while the page asks
   // for it (a watched run at 2x or 4x).
   Time Now() override;
@@ -51,8 +48,6 @@ class WebBackend : public RealTimeBackend {
   void Attach();
   void TakeInput(int event, Time now);
   void ReadPads(Time now);
-  // The keys the controls gave: while the picker is up, the arrows step it.
-  void Give(KeyBuffer& given);
   // The pad's letter picker over the game while a line is read and a pad
   // is there; its presses type into the line.
   void ShowPicker(bool on);
@@ -64,12 +59,9 @@ class WebBackend : public RealTimeBackend {
   Time clockAtRateChange_;
   bool typing_ = false;
   bool attached_ = false;
-  Controls controls_;
   RgbaPicture picture_;
   std::vector<int> padButtons_;  // the buttons last seen down, by pad slot; -1 for none
-  LetterPicker picker_;
-  bool picking_ = false;
-  int pickerDrawn_ = -1;  // the picker's moves when it was last drawn
+  int pickerDrawn_ = -1;         // the picker's moves when it was last drawn
   Overlay overlay_{};
 };
 

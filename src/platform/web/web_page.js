@@ -423,10 +423,12 @@ var LibraryVordixWeb = {
   vordix_web_sound: function(volume, step) { VordixWeb.startSound(volume, step); },
   vordix_web_note: function(frequency, toneMs) { VordixWeb.note(frequency, toneMs); },
   // The game's clock stands still while the tab is hidden or the page holds
-  // the game (its controls card is open).
+  // the game (its controls card is open, or the browser's window has lost
+  // the focus).
   vordix_web_hidden: function() {
     if (typeof document === 'undefined') return VordixWeb.held ? 1 : 0;
-    return VordixWeb.held || document.hidden || (Module['vordixHeld'] && Module['vordixHeld']()) ? 1 : 0;
+    return VordixWeb.held || document.hidden || (Module['vordixHeld'] && Module['vordixHeld']()) ||
+        (Module['vordixAway'] && Module['vordixAway']()) ? 1 : 0;
   },
   vordix_web_rate: function() { return VordixWeb.rate > 0 ? VordixWeb.rate : 1; },
   vordix_web_ended: function(status, message) {

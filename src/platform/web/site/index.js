@@ -23,13 +23,14 @@
   }
 
   // The address's options as the game's command line: ?seed=S ?speed=N
-  // ?volume=V ?keys=FILE and ?nosound (the NOSOUND tail). Other names are
-  // left to whoever added them to the address.
+  // ?volume=V ?soundholds=on|off ?keys=FILE and ?nosound (the NOSOUND
+  // tail). Other names are left to whoever added them to the address.
   var options = new URLSearchParams(location.search);
   var args = [];
   ['seed', 'speed', 'volume'].forEach(function(name) {
     if (options.has(name)) args.push('--' + name, options.get(name));
   });
+  if (options.has('soundholds')) args.push('--sound-holds', options.get('soundholds'));
   var keysName = options.get('keys');
   var keysPath = null;
   if (keysName !== null) {
@@ -234,7 +235,8 @@
     vordixEnded: function(status, message) {
       // The program's messages name its command line; here that is the
       // address.
-      var text = message.trim().replace(/--(seed|speed|volume|keys)\b/g, '?$1=').split(keysPath || '\0').join(keysName);
+      var text = message.trim().replace(/--(seed|speed|volume|keys)\b/g, '?$1=').replace(/--sound-holds\b/g, '?soundholds=')
+          .split(keysPath || '\0').join(keysName);
       document.getElementById('ended-text').textContent =
           status === 0 ? 'Thanks for playing.' : (text || 'The game stopped.');
       if (status !== 0 && text) showStatus(text, true);

@@ -19,6 +19,7 @@
   var reading = false;
   var composing = false;
   var sent = [];  // the characters (code points) given to the game for this line
+  var pressed = {};  // the keys (by their place) that went down while this line is read
 
   function game() { return Module.vordixWeb; }
 
@@ -69,6 +70,13 @@
   // name field takes it.
   Module.vordixTyping = function(event) {
     if (!reading) return false;
+    // The browser's repeats of a key held since before the line began (fire
+    // held as the game ended) type nothing into it.
+    if (event.repeat && !pressed[event.code]) {
+      event.preventDefault();
+      return true;
+    }
+    pressed[event.code] = true;
     if (event.isComposing || event.keyCode === 229) return true;
     if (event.ctrlKey || event.metaKey) return false;
     if (event.key === 'Enter') {
@@ -89,6 +97,7 @@
     reading = on;
     composing = false;
     sent = [];
+    pressed = {};
     field.value = '';
     document.body.classList.toggle('typing', on);
     if (on) {
