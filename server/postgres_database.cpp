@@ -77,8 +77,11 @@ class PostgresConnection : public Connection {
     const std::string code = state ? state : "";
     const std::string message = PQerrorMessage(db_);
     if (code == "23505") throw DuplicateKey(message);
-    // Connection lost, the server shutting down or starting, no room on its
-    // disk: the client may try again later.
+    // No room on the disk that holds the runs: the same answer as on SQLite,
+    // and the server's own file names stay out of it.
+    if (code == "53100") throw DatabaseDown("the service's disk is full");
+    // Connection lost, the server shutting down or starting, out of memory or
+    // of connections: the client may try again later.
     if (PQstatus(db_) != CONNECTION_OK || code.empty() || code.starts_with("08") || code.starts_with("57P") ||
         code.starts_with("53"))
       throw DatabaseDown("the database cannot be reached: " + message);

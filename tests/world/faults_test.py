@@ -6,14 +6,17 @@
   retryable 503, and nothing accepted is lost;
 - the service killed with -9 while runs are sent and verified: the database
   opens clean, and every run the service took is there and gets verified;
-- (SQLite, as root) a full disk: a clear 503, nothing half-written, and the
-  service carries on once there is room again.
+- (as root) a full disk: a clear 503, nothing half-written, and the service
+  carries on once there is room again. SQLite: its data folder on a small
+  tmpfs; PostgreSQL: the runs moved to a tablespace on a small tmpfs, the
+  shared cluster's own files and log on its disk, so it stays up.
 
     python3 faults_test.py BUILD_DIR sqlite|postgres POSTGRES_ADDRESS_FILE
 """
 
 import http.client
 import os
+import pwd
 import shutil
 import signal
 import sqlite3
@@ -24,8 +27,8 @@ import threading
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from harness import (ONE_GAME, Service, check, fail, postgres_ctl, postgres_new_database, record, row_count,
-                     runs_query)
+from harness import (ONE_GAME, PG_BIN, Service, check, fail, postgres_ctl, postgres_new_database,
+                     postgres_query, record, row_count, runs_query)
 
 build, kind = os.path.abspath(sys.argv[1]), sys.argv[2]
 server, game, pictures = os.path.join(build, "vordix-server"), os.path.join(build, "vordix"), os.path.join(build, "data")
@@ -106,6 +109,111 @@ def wait_all_accepted(service, count, seconds=90):
             return
         time.sleep(0.3)
     fail("runs not all accepted: %s (expected %d)" % (states, count))
+
+
+def psql(address, sql):
+    """(exit status, error text) of `sql` run in the database at `address`,
+    errors with their SQLSTATE."""
+    db = address.split("///")[1].split("?")[0]
+    sock = address.split("host=")[1].split("&")[0]
+    done = subprocess.run([PG_BIN + "/psql", "-h", sock, "-U", "world", "-d", db, "-q", "-v", "ON_ERROR_STOP=1",
+                           "-v", "VERBOSITY=verbose", "-c", sql], capture_output=True, text=True, timeout=120)
+    return done.returncode, done.stderr
+
+
+def postgres_full_disk():
+    """The runs table (its rows, recordings and indexes) moved to a tablespace
+    on a 3 MB tmpfs, filled until an insert fails: a clear 503, nothing
+    half-written, and runs taken again once a filler table is dropped."""
+    owner = pwd.getpwnam("nobody")  # the shared cluster's owner as root
+    disk = tempfile.mkdtemp(prefix="vordix-pg-disk-")
+    os.chmod(disk, 0o755)
+    subprocess.run(["mount", "-t", "tmpfs", "-o", "size=3m,mode=0700,uid=%d,gid=%d" % (owner.pw_uid, owner.pw_gid),
+                    "tmpfs", disk], check=True)
+    space = "full_disk_%d" % os.getpid()
+    api = database = None
+    try:
+        api = new_service("full_disk", args=["--workers", "1"])
+        database = api.database
+        api.start()  # the service makes its tables as it starts
+        code, error = psql(database, "CREATE TABLESPACE %s OWNER world LOCATION '%s'" % (space, disk))
+        check(code == 0, "no tablespace on the small disk: %s" % error)
+        indexes = [row[0] for row in postgres_query(database, "SELECT indexname FROM pg_indexes WHERE tablename = "
+                                                              "'runs' AND schemaname = 'public'")]
+        check(len(indexes) >= 3, "the runs' indexes: %s" % indexes)
+        moves = ["ALTER TABLE runs SET TABLESPACE %s" % space] + \
+                ["ALTER INDEX %s SET TABLESPACE %s" % (index, space) for index in indexes]
+        code, error = psql(database, "; ".join(moves))
+        check(code == 0, "the runs were not moved to the small disk: %s" % error)
+        placed = postgres_query(database, "SELECT COUNT(*) FROM pg_class c JOIN pg_tablespace t ON "
+                                          "t.oid = c.reltablespace WHERE t.spcname = '%s'" % space)
+        check(int(placed[0][0]) >= 2 + len(indexes), "not all of the runs on the small disk: %s" % placed)
+
+        token = api.token("daily")
+        recording, state = record(game, pictures, token["seed"], ONE_GAME.format(name="Ada"))
+        points = int(state["Points"])
+
+        def send(text):
+            token = api.token("daily")
+            return api.request("POST", "/runs", {"token": token["token"], "name": "Ada", "points": points,
+                                                 "recording": text}, timeout=60)[:2]
+        status, body = send(recording)
+        check(status == 202 and api.wait_run(body["run"], 120)["state"] == "accepted", "before the disk filled: %s %s"
+              % (status, body))
+        # A filler table on the same disk, stored as it comes (not squeezed),
+        # grown until the disk takes no more.
+        code, error = psql(database, "CREATE TABLE filler (bytes TEXT) TABLESPACE %s; "
+                                     "ALTER TABLE filler ALTER bytes SET STORAGE EXTERNAL" % space)
+        check(code == 0, "no filler table: %s" % error)
+        for _ in range(100):
+            # Four rows of 64 kB of random hex a time.
+            code, error = psql(database, "INSERT INTO filler SELECT (SELECT string_agg(md5(random()::text || g || k), "
+                                         "'') FROM generate_series(1, 2048) g) FROM generate_series(1, 4) k")
+            if code != 0:
+                break
+        check(code != 0 and "53100" in error, "the small disk never filled: %s" % error)
+        # Runs padded with comment lines that do not squeeze, until one does
+        # not fit (a run may still find room in a half-filled page).
+        answers = []
+        for _ in range(8):
+            padded = recording + "".join("# %s\n" % os.urandom(39).hex() for _ in range(1500))
+            status, body = send(padded)
+            answers.append((status, body))
+            if status != 202:
+                break
+        status, body = answers[-1]
+        check(status == 503 and body["error"]["code"] == "unavailable" and
+              body["error"]["message"] == "the service's disk is full; try again shortly",
+              "a full disk gave: %s %s" % (status, body))
+        taken = sum(1 for s, _ in answers if s == 202)
+        check(api.request("GET", "/boards/daily")[0] == 200, "the boards stopped answering on a full disk")
+        # Nothing half-written: every row the service holds has its
+        # recording, and there is one for each run it took.
+        rows = postgres_query(database, "SELECT COUNT(*), COUNT(*) FILTER (WHERE length(recording) > 0) FROM runs")
+        check(rows == [[str(1 + taken)] * 2], "a half-written run: %s (taken: %d)" % (rows, 1 + taken))
+        # Room again: the filler dropped (its files are cut at once).
+        code, error = psql(database, "DROP TABLE filler")
+        check(code == 0, "the filler was not dropped: %s" % error)
+        free = os.statvfs(disk).f_bavail * os.statvfs(disk).f_frsize
+        check(free > 1000000, "no room after the filler was dropped: %d bytes free" % free)
+        status, body = send(recording)
+        check(status == 202, "no room again after the disk was freed: %s %s" % (status, body))
+        wait_all_accepted(api, 2 + taken, 180)
+        for (run,) in postgres_query(database, "SELECT id FROM runs"):
+            status, body, _ = api.request("GET", "/runs/%s/recording" % run)
+            check(status == 200 and body, "run %s is not readable: %s" % (run, status))
+        print("full disk (PostgreSQL tablespace): %d runs taken, then 503 \"%s\"; nothing half-written; "
+              "taken again once freed" % (taken, answers[-1][1]["error"]["message"]))
+        api.stop()
+    finally:
+        if api:
+            api.stop(signal.SIGKILL)
+        if database:
+            name = database.split("///")[1].split("?")[0]
+            psql(pg_address, 'DROP DATABASE IF EXISTS "%s" WITH (FORCE)' % name)
+        psql(pg_address, "DROP TABLESPACE IF EXISTS %s" % space)
+        subprocess.run(["umount", "-l", disk])
+        os.rmdir(disk)
 
 
 try:
@@ -280,6 +388,13 @@ try:
             for s in services:
                 s.stop(signal.SIGKILL)
             subprocess.run(["umount", "-l", disk])
+    # ---- A full disk (PostgreSQL: the runs on a small tmpfs tablespace of
+    # their own, the write-ahead log on the cluster's disk, so the shared
+    # cluster stays up).
+    if kind == "postgres" and os.geteuid() == 0:
+        postgres_full_disk()
+    elif os.geteuid() != 0:
+        print("full disk: skipped (mounting a small disk takes root)")
     print("world faults (%s): passed" % kind)
 finally:
     for s in services:
