@@ -11,12 +11,6 @@ source "$HERE/lib/desktop.sh"
 desktop_available || exit 0
 start_desktop || { echo "FAIL: no virtual display could be started" >&2; exit 1; }
 
-# shoot NAME: what the display shows, as a PNG in $VORDIX_SHOTS_DIR.
-shoot() {
-  [ -n "${VORDIX_SHOTS_DIR:-}" ] || return 0
-  xwd -root -silent >"$WORK/screen.xwd" 2>/dev/null &&
-    python3 "$HERE/lib/xwd_png.py" "$WORK/screen.xwd" "$VORDIX_SHOTS_DIR/$1.png"
-}
 # png_size FILE: "WIDTHxHEIGHT" of a PNG.
 png_size() { od -An -tu1 -j16 -N8 "$1" | awk '{ print $3 * 256 + $4 "x" $7 * 256 + $8 }'; }
 

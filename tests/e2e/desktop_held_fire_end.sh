@@ -13,12 +13,6 @@ source "$HERE/lib/desktop.sh"
 desktop_available || exit 0
 start_desktop || { echo "FAIL: no virtual display could be started" >&2; exit 1; }
 
-shoot() {
-  [ -n "${VORDIX_SHOTS_DIR:-}" ] || return 0
-  xwd -root -silent >"$WORK/screen.xwd" 2>/dev/null &&
-    python3 "$HERE/lib/xwd_png.py" "$WORK/screen.xwd" "$VORDIX_SHOTS_DIR/$1.png"
-}
-
 # A table every game gets into.
 for i in 1 2 3 4 5 6 7 8 9 10; do printf 'Slot%s\r\n' "$i"; done >highscor.dat
 for i in 1 2 3 4 5 6 7 8 9 10; do printf ' 0 \r\n'; done >>highscor.dat

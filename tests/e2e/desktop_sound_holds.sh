@@ -11,12 +11,6 @@ source "$HERE/lib/desktop.sh"
 desktop_available || exit 0
 start_desktop || { echo "FAIL: no virtual display could be started" >&2; exit 1; }
 
-shoot() {
-  [ -n "${VORDIX_SHOTS_DIR:-}" ] || return 0
-  xwd -root -silent >"$WORK/screen.xwd" 2>/dev/null &&
-    python3 "$HERE/lib/xwd_png.py" "$WORK/screen.xwd" "$VORDIX_SHOTS_DIR/$1.png"
-}
-
 for holds in on off; do
   timeout 120 "$VORDIX" --record "rec-$holds.txt" --dump-state "live-$holds.json" --seed 5 --scale 2 \
     --sound-holds "$holds" >out.txt 2>err.txt &

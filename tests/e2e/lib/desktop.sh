@@ -100,6 +100,13 @@ desktop_shot() {
     python3 "$(dirname "${BASH_SOURCE[0]}")/xwd_png.py" "$WORK/desktop-shot.xwd" "$1"
 }
 
+# shoot NAME: with VORDIX_SHOTS_DIR set, the display saved there as NAME.png
+# (what a test saw, for a person to look at); nothing otherwise.
+shoot() {
+  [ -n "${VORDIX_SHOTS_DIR:-}" ] || return 0
+  desktop_shot "$VORDIX_SHOTS_DIR/$1.png"
+}
+
 # game_window: the window id of the game, once it is shown and has stayed for
 # half a second (the game may open its window twice on start).
 game_window() {
