@@ -75,6 +75,7 @@ var LibraryVordixWeb = {
         Object.defineProperty(window, 'vordix', {value: hook, writable: false, configurable: false});
         window.addEventListener('keydown', VordixWeb.onKeyDown);
         window.addEventListener('keyup', VordixWeb.onKeyUp);
+        document.addEventListener('visibilitychange', VordixWeb.stir);
         window.addEventListener('gamepadconnected', function() {
           VordixWeb.padsWatched = true;
           VordixWeb.stir();
@@ -408,7 +409,9 @@ var LibraryVordixWeb = {
   vordix_web_present: function(pixels, first, end) { VordixWeb.present(pixels, first, end); },
   vordix_web_overlay: function(pixels) { VordixWeb.overlay(pixels); },
   vordix_web_sleep: function(ms) {
-    if (VordixWeb.input.length > 0) return 1;
+    // (Called again as the game resumes, to hand it the sleep's answer: that
+    // is the sleep's own business.)
+    if (Asyncify.state === Asyncify.State.Normal && VordixWeb.input.length > 0) return 1;
     return Asyncify.handleSleep(function(wakeUp) {
       var done = false;
       var timer = 0;
