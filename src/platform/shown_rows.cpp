@@ -34,9 +34,13 @@ bool ShownRows::Update(const ScreenPixels& screen, const ScreenPalette& palette,
   for (int y = 0; y < kScreenHeight; ++y) {
     const std::size_t at = static_cast<std::size_t>(y) * kScreenWidth;
     const bool rowChanged = paletteChanged || std::memcmp(screen.data() + at, screen_.data() + at, kScreenWidth) != 0;
-    if (columns != nullptr && rowChanged) {
-      (*columns)[static_cast<std::size_t>(y)] =
-          paletteChanged ? ChangedColumns{} : Differing(screen.data() + at, screen_.data() + at);
+    if (columns != nullptr) {
+      ChangedColumns& row = (*columns)[static_cast<std::size_t>(y)];
+      if (!rowChanged) {
+        row = {0, 0};
+      } else {
+        row = paletteChanged ? ChangedColumns{} : Differing(screen.data() + at, screen_.data() + at);
+      }
     }
     changed[static_cast<std::size_t>(y)] = rowChanged;
     if (rowChanged) std::memcpy(screen_.data() + at, screen.data() + at, kScreenWidth);

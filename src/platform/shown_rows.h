@@ -27,8 +27,9 @@ class ShownRows {
   // Marks in `changed` every row that differs from the screen last shown
   // (every row when the palette changed, or after Forget) and remembers this
   // one. True when any row changed; `paletteChanged` says whether the colours
-  // must be worked out again. With `columns`, also the columns of each
-  // changed row that differ (the whole row when every row is marked).
+  // must be worked out again. With `columns`, also the columns of each row
+  // that differ (none for a row that did not change, the whole row when every
+  // row is marked).
   bool Update(const ScreenPixels& screen, const ScreenPalette& palette, std::array<bool, kScreenHeight>& changed,
               bool& paletteChanged, RowColumns* columns = nullptr);
   // The next Update marks every row.

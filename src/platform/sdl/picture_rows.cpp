@@ -22,8 +22,8 @@ void PaintRows(const ScreenPixels& screen, const std::array<std::uint32_t, 256>&
   for (int y = first; y < end; ++y) {
     const int top = fit.y + FirstCovered(y, kScreenHeight, fit.height);
     const int bottom = fit.y + FirstCovered(y + 1, kScreenHeight, fit.height);
-    if (top >= bottom) continue;
     const ChangedColumns row = columns != nullptr ? (*columns)[static_cast<std::size_t>(y)] : ChangedColumns{};
+    if (top >= bottom || row.first >= row.end) continue;
     const int left = starts[static_cast<std::size_t>(row.first)];
     const int right = starts[static_cast<std::size_t>(row.end)];
     std::uint32_t* out = rowAt(top) + left;

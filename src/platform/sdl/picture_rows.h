@@ -23,7 +23,8 @@ int FirstCovered(int index, int screenSize, int size);
 // pixel as the block of window pixels it covers in `fit` (window
 // coordinates; `pixels` is the window's top-left pixel, `pitch` bytes per
 // window row). `colours` maps colour indexes to window pixel values. With
-// `columns`, only the columns of each row that it names are painted.
+// `columns`, only the columns of each row that it names are painted (none
+// of a row it gives no columns).
 void PaintRows(const ScreenPixels& screen, const std::array<std::uint32_t, 256>& colours, const PictureRect& fit,
                std::uint32_t* pixels, int pitch, int first, int end, const RowColumns* columns = nullptr);
 

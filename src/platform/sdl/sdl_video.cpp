@@ -264,10 +264,10 @@ bool SdlVideo::PresentOnSurface(const Platform& platform) {
   if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return false;
   if (whole) SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
   const PictureRect fit = FitPicture(surface->w, surface->h, integerScale_);
+  PaintRows(platform.screen, colours_, fit, static_cast<std::uint32_t*>(surface->pixels), surface->pitch, 0,
+            kScreenHeight, &columns_);
   sent_.clear();
   ForEachChangedSpan(changed_, [&](int first, int end) {
-    PaintRows(platform.screen, colours_, fit, static_cast<std::uint32_t*>(surface->pixels), surface->pitch, first, end,
-              &columns_);
     // The run of rows goes out as one rectangle, from its leftmost changed
     // column to its rightmost.
     int left = kScreenWidth, right = 0;
