@@ -37,7 +37,7 @@ var LibraryVordixWeb = {
     // again with the next.
     QUIET_S: 1,
     quietTimer: 0,
-    hushed: false,
+    audioRan: false,  // the browser has let the sound run: it may be started again
     // Where the browser keeps the player's volume and mute (localStorage).
     VOLUME_KEY: 'vordix.volume',
     MUTE_KEY: 'vordix.mute',
@@ -282,17 +282,17 @@ var LibraryVordixWeb = {
       if (!Context) return;
       if (!VordixWeb.audio) {
         try { VordixWeb.audio = new Context(); } catch (e) { return; }
+        VordixWeb.audio.addEventListener('statechange', function() {
+          if (VordixWeb.audio.state === 'running') VordixWeb.audioRan = true;
+        });
       }
       if (VordixWeb.audio.state === 'suspended') VordixWeb.audio.resume();
-      VordixWeb.hushed = false;
       VordixWeb.hushAfter(0);
     },
     hushAfter: function(seconds) {
       clearTimeout(VordixWeb.quietTimer);
       VordixWeb.quietTimer = setTimeout(function() {
-        if (!VordixWeb.audio || VordixWeb.audio.state !== 'running') return;
-        VordixWeb.audio.suspend();
-        VordixWeb.hushed = true;
+        if (VordixWeb.audio && VordixWeb.audio.state === 'running') VordixWeb.audio.suspend();
       }, (seconds + VordixWeb.QUIET_S) * 1000);
     },
     // The player's volume and mute as kept by the browser, unless the
@@ -355,10 +355,10 @@ var LibraryVordixWeb = {
       var audio = VordixWeb.audio;
       var volume = VordixWeb.mute ? 0 : VordixWeb.volume;
       if (!audio || volume <= 0) return;
-      if (VordixWeb.hushed) {
-        // The note is laid out at once and sounds as the sound starts again.
+      if (audio.state === 'suspended' && VordixWeb.audioRan) {
+        // Resting: the note is laid out at once and sounds as the sound
+        // starts again.
         audio.resume();
-        VordixWeb.hushed = false;
       } else if (audio.state !== 'running') {
         return;
       }
