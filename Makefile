@@ -56,8 +56,11 @@ build-play: deps-game
 	cmake --build $(PLAY_BUILD) -j$(JOBS) --target vordix vordix_pictures vordix_high_scores vordix_man
 
 # Every gate in turn; the first that fails stops the run with its status.
-test: test-unit test-web test-sanitize test-fuzz test-soak
-	@echo "make test: all gates passed"
+# The WebAssembly and sanitizer builds are made ahead, at the lowest
+# priority, on what the g++ and web tests leave of the cores
+# (scripts/run-gates.sh).
+test:
+	@bash scripts/run-gates.sh
 
 # g++: every GoogleTest and end-to-end test (the soak runs under the
 # sanitizers, the web tests need the WebAssembly build).
