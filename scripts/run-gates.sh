@@ -2,16 +2,16 @@
 # make test: every gate in turn (unit, web, sanitizers, fuzzing, soak); the
 # first that fails stops the run with its status.
 #
-#   MAKE=make bash scripts/run-gates.sh
+#   bash scripts/run-gates.sh      (make test; MAKE names another make)
 #
-# While the g++ tests and then the web tests run, the builds the later gates
-# need (the WebAssembly build, then the clang build of the sanitizers and
-# the fuzz targets) are made ahead at the lowest priority (SCHED_IDLE, nice
-# 19): they get only what the tests leave of the cores, so the tests run
-# as fast, and keep the timing, they would have alone. When a gate needs a
-# build that is not done yet, the build ahead is stopped and the gate's own
-# make finishes it at normal priority (make goes on from where it stopped).
-# What a build ahead printed is shown when its gate comes.
+# The g++ build comes first. While the g++ tests and then the web tests run,
+# the builds the later gates need (the WebAssembly build, then the clang
+# build of the sanitizers and the fuzz targets) are made ahead at the lowest
+# priority (SCHED_IDLE, nice 19): they get only what the tests leave of the
+# cores, so the tests run as fast, and keep the timing, they would have
+# alone. When a gate needs a build that is not done yet, the build ahead is
+# stopped and finished at normal priority (make goes on from where it
+# stopped). What a build ahead printed is shown when its gate comes.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 make=${MAKE:-make}
@@ -51,30 +51,33 @@ start_ahead() {
   ahead_pid=$!
 }
 
-# built_ahead TARGET [LATER...]: shows what the build of TARGET ahead has
-# printed so far. When it is not done, the chain ahead stops and starts
-# again with the LATER targets; the caller's gate makes TARGET itself.
-built_ahead() {
+# built TARGET [LATER...]: the build TARGET, made ahead or, when that is not
+# done, stopped and finished here; the chain ahead goes on with LATER. What
+# the build ahead printed is shown.
+built() {
   local target=$1
   shift
-  if [ "$(cat "$ahead/$target.status" 2>/dev/null)" != 0 ]; then
+  local done=
+  [ "$(cat "$ahead/$target.status" 2>/dev/null)" = 0 ] && done=1
+  if [ -z "$done" ]; then
     stop_ahead
     start_ahead "$@"
   fi
   if [ -s "$ahead/$target.log" ]; then
     echo "== $target, made ahead at low priority while the tests ran =="
     cat "$ahead/$target.log"
+    [ -n "$done" ] || echo "== $target: stopped there, to be finished at normal priority =="
   fi
+  [ -n "$done" ] || gate "$target"
 }
 
+# The gates run their tests only (TESTS_ONLY=1): their builds are made here.
 gate build
 # (The packages are all there now: the builds ahead install nothing.)
 start_ahead web build-asan
-gate test-unit
-built_ahead web build-asan
-gate test-web
-built_ahead build-asan
-gate test-sanitize
-gate test-fuzz
-gate test-soak
+gate TESTS_ONLY=1 test-unit
+built web build-asan
+gate TESTS_ONLY=1 test-web
+built build-asan
+gate TESTS_ONLY=1 test-sanitize test-fuzz test-soak
 echo "make test: all gates passed"
