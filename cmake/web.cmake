@@ -53,6 +53,15 @@ if(VORDIX_WEB_SOURCES)
     -sEXPORTED_FUNCTIONS=_main,_vordix_recording,_vordix_web_code_of,_vordix_table_fault,_vordix_largest_table,_vordix_largest_key_script,_vordix_world_finished,_vordix_world_name,_vordix_world_points,_vordix_world_recording,_vordix_world_words,_malloc,_free
     -sEXPORTED_RUNTIME_METHODS=ccall,UTF8ToString,stringToUTF8,lengthBytesUTF8,FS,addRunDependency,removeRunDependency)
   set_target_properties(vordix-web PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${VORDIX_SITE_DIR} LINK_DEPENDS "${web_library};${web_store}")
+  # Once more through binaryen's size optimizer, now that the linker has
+  # dropped what the script does not use and asyncify has done its work: 2 %
+  # off the download. The features are those of the build (no later wasm).
+  find_program(VORDIX_WASM_OPT wasm-opt REQUIRED)
+  add_custom_command(TARGET vordix-web POST_BUILD
+    COMMAND ${VORDIX_WASM_OPT} -Oz --mvp-features --enable-mutable-globals -o ${VORDIX_SITE_DIR}/vordix-web.opt.wasm
+      ${VORDIX_SITE_DIR}/vordix-web.wasm
+    COMMAND ${CMAKE_COMMAND} -E rename ${VORDIX_SITE_DIR}/vordix-web.opt.wasm ${VORDIX_SITE_DIR}/vordix-web.wasm
+    VERBATIM)
 endif()
 
 # The page's own files (src/platform/web/site/) and the game's files. The
@@ -87,11 +96,11 @@ if(VORDIX_WEB_MINIFY)
   set(make_page_css ${CMAKE_COMMAND} -E cat ${page_style_files} |
     ${VORDIX_ESBUILD} --loader=css --minify --log-level=warning > ${VORDIX_SITE_DIR}/vordix.css)
   if(TARGET vordix-web)
-    # The program's own script: its top-level names too, all but Module,
-    # which the page's scripts share with it. Written beside, then moved, so
-    # that a failed run leaves no half-written file.
+    # The program's own script, its top-level names left as they are (they
+    # are globals of the page; with them renamed the page's test failed). Written
+    # beside, then moved, so that a failed run leaves no half-written file.
     add_custom_command(TARGET vordix-web POST_BUILD
-      COMMAND ${terser} --toplevel --mangle reserved=[Module] -o ${VORDIX_SITE_DIR}/vordix-web.min.js
+      COMMAND ${terser} --mangle -o ${VORDIX_SITE_DIR}/vordix-web.min.js
         ${VORDIX_SITE_DIR}/vordix-web.js
       COMMAND ${CMAKE_COMMAND} -E rename ${VORDIX_SITE_DIR}/vordix-web.min.js ${VORDIX_SITE_DIR}/vordix-web.js
       VERBATIM)
