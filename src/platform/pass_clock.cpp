@@ -62,21 +62,24 @@ void PassClock::WaitUntil(PaceHooks& hooks, Time deadline) {
 
 void PassClock::Wait(PaceHooks& hooks, Time deadline, bool forPoll) {
   bool keyCame = false;
+  bool eventCame = false;
   for (;;) {
     Time now = hooks.Now();
     if (now - lastLook_ > kStall) Skip(now - lastLook_, deadline);
     lastLook_ = now;
-    if (keyCame || now - lastPump_ >= kPumpGap) {
+    if (keyCame || eventCame || now - lastPump_ >= kPumpGap) {
       keyCame = hooks.Pump() || keyCame;
       lastPump_ = now;
+      // Only an event makes the player away, so this is looked at with them.
+      if (const Duration held = hooks.HoldWhileAway(); held > Duration::zero()) {
+        Skip(held, deadline);
+        lastLook_ = hooks.Now();
+        lastPump_ = lastLook_ - kPumpGap;
+        Stir(lastLook_);
+        continue;
+      }
     }
     if (keyCame) Stir(now);
-    if (const Duration held = hooks.HoldWhileAway(); held > Duration::zero()) {
-      Skip(held, deadline);
-      lastLook_ = hooks.Now();
-      Stir(lastLook_);
-      continue;
-    }
     // A key for a waiting poll: the poll runs as soon as it is due.
     if (keyCame && forPoll) deadline = std::min(deadline, std::max(nextPoll_, now));
     if (showNow_ && now < deadline) {
@@ -103,7 +106,8 @@ void PassClock::Wait(PaceHooks& hooks, Time deadline, bool forPoll) {
     const bool nap = quiet_ && (!forPoll || now - lastChange_ >= kIdleAfter);
     const PaceHooks::Woken woken = hooks.SleepUntil(std::min(deadline, nap ? now + kNap : nextFrame_));
     keyCame = woken == PaceHooks::Woken::kKey;
-    if (woken == PaceHooks::Woken::kEvent) Stir(hooks.Now());
+    eventCame = woken == PaceHooks::Woken::kEvent;
+    if (eventCame) Stir(hooks.Now());
   }
 }
 

@@ -55,7 +55,7 @@ WebBackend::~WebBackend() {
 RealTimeBackend::Time WebBackend::Now() {
   const Time real = Clock::now();
   const auto scaled = [this, real] { return std::chrono::duration_cast<Duration>((real - realAtRateChange_) * rate_); };
-  const double rate = vordix_web_rate();
+  const double rate = pageRate_;
   if (rate != rate_) {
     clockAtRateChange_ += scaled();
     realAtRateChange_ = real;
@@ -73,6 +73,7 @@ void WebBackend::Attach() {
 bool WebBackend::Pump() {
   Attach();
   vordix_web_pump();
+  pageRate_ = vordix_web_rate();
   const Time now = Now();
   // Text typed in the page's name field waits in the page while the key
   // buffer is full, rather than being dropped.

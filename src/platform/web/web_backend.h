@@ -56,6 +56,7 @@ class WebBackend : public RealTimeBackend {
 
   int volume_;
   double rate_ = 1;
+  double pageRate_ = 1;  // the page's rate as the last look at its input found it
   Time realAtRateChange_;
   Time clockAtRateChange_;
   bool typing_ = false;
