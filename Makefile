@@ -9,28 +9,28 @@ CMAKE_FLAGS ?=
 WORLD_PORT ?= 8080
 WORLD_BENCH_SECONDS ?= 10
 
-# The clang builds of the quality gates (docs/quality.md).
+# The clang build of the quality gates (docs/quality.md): the tests under the
+# sanitizers and the fuzz targets.
 ASAN_BUILD ?= build-asan
-FUZZ_BUILD ?= build-fuzz
 BENCH_BUILD ?= build-bench
 # The WebAssembly build (emscripten): the site, and the game under node for
 # the tests.
 WEB_BUILD ?= build-web
 WEB_PORT ?= 8000
-# make test runs each fuzz target this long; make fuzz as long as asked.
-FUZZ_TEST_SECONDS ?= 30
+# make test runs each fuzz target this long: 30 s with four jobs or more,
+# less with fewer cores to share them (7.5 s a job, never under 15 s); make
+# fuzz as long as asked.
+FUZZ_TEST_SECONDS ?= $(shell s=$$(( $(JOBS) * 15 / 2 )); [ $$s -lt 15 ] && s=15; [ $$s -gt 30 ] && s=30; echo $$s)
 FUZZ_SECONDS ?= 600
 # The soak's time limit for each of its seeds (it stops earlier when it has
 # played all its passes).
 SOAK_SECONDS ?= 120
 SANITIZER_ENV = ASAN_OPTIONS=halt_on_error=1:detect_leaks=1:detect_stack_use_after_return=1:strict_init_order=1 \
                 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
-# Only the fuzz targets are built in the fuzz build.
-FUZZ_TARGETS = $(basename $(notdir $(wildcard fuzz/*_fuzz.cpp)))
 CLANG_FLAGS = -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVORDIX_SDL=OFF
 
 .PHONY: all deps deps-game build build-play play test test-unit test-web test-sanitize test-fuzz test-soak \
-        build-asan build-fuzz fuzz bench bench-instructions web serve-web world bench-world clean
+        build-asan fuzz bench bench-instructions web serve-web world bench-world clean
 
 all: build
 
@@ -97,9 +97,10 @@ serve-web: web
 	python3 -m http.server $(WEB_PORT) --bind 127.0.0.1 --directory $(WEB_BUILD)/site
 
 # clang, AddressSanitizer and UndefinedBehaviorSanitizer: the same tests, halting
-# on the first report; leaks fail too.
+# on the first report; leaks fail too. The fuzz targets are built in the same
+# folder.
 build-asan: deps
-	cmake -S . -B $(ASAN_BUILD) $(CLANG_FLAGS) -DVORDIX_SANITIZE=ON
+	cmake -S . -B $(ASAN_BUILD) $(CLANG_FLAGS) -DVORDIX_SANITIZE=ON -DVORDIX_FUZZ=ON
 	cmake --build $(ASAN_BUILD) -j$(JOBS)
 
 test-sanitize: build-asan
@@ -107,16 +108,12 @@ test-sanitize: build-asan
 	cd $(ASAN_BUILD) && $(SANITIZER_ENV) ctest --output-on-failure -j$(JOBS) -LE 'soak|web'
 
 # libFuzzer: every fuzz target for a bounded time on a copy of its seed corpus.
-build-fuzz: deps
-	cmake -S . -B $(FUZZ_BUILD) $(CLANG_FLAGS) -DVORDIX_FUZZ=ON -DVORDIX_TESTS=OFF
-	cmake --build $(FUZZ_BUILD) -j$(JOBS) $(if $(FUZZ_TARGETS),--target $(FUZZ_TARGETS))
-
-test-fuzz: build-fuzz
+test-fuzz: build-asan
 	@echo "== fuzzing, $(FUZZ_TEST_SECONDS) s for each target =="
-	bash scripts/run-fuzz.sh $(FUZZ_BUILD) $(FUZZ_TEST_SECONDS) $(JOBS)
+	bash scripts/run-fuzz.sh $(ASAN_BUILD) $(FUZZ_TEST_SECONDS) $(JOBS)
 
-fuzz: build-fuzz
-	bash scripts/run-fuzz.sh $(FUZZ_BUILD) $(FUZZ_SECONDS) $(JOBS)
+fuzz: build-asan
+	bash scripts/run-fuzz.sh $(ASAN_BUILD) $(FUZZ_SECONDS) $(JOBS)
 
 # Whole games over millions of passes under the sanitizers, with the game's
 # invariants checked after every pass.
@@ -137,4 +134,4 @@ bench-instructions: bench
 	bash scripts/pass-instructions.sh $(BENCH_BUILD)
 
 clean:
-	rm -rf $(BUILD) $(PLAY_BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(BENCH_BUILD) $(WEB_BUILD)
+	rm -rf $(BUILD) $(PLAY_BUILD) $(ASAN_BUILD) $(BENCH_BUILD) $(WEB_BUILD)

@@ -84,6 +84,63 @@ TEST(PictureRows, PaintingSomeRowsTouchesOnlyTheirWindowRows) {
   }
 }
 
+// A window painted once and then only where each frame changed looks the
+// same as one painted whole from that frame, whatever its size.
+TEST(PictureRows, PaintingOnlyTheChangedColumnsGivesTheWholePicture) {
+  const auto colours = Colours();
+  struct Case {
+    int windowWidth, windowHeight;
+    PictureRect fit;
+  };
+  const Case cases[] = {
+      {960, 720, {0, 0, 960, 720}},
+      {1280, 1024, {0, 32, 1280, 960}},
+      {1001, 777, {3, 1, 995, 773}},
+      {200, 130, {10, 5, 180, 120}},
+  };
+  // Each frame: pixels changed at (x, y); the last frames touch both edges
+  // of a row, one pixel of a word, and a run across words.
+  struct Frame {
+    std::vector<std::pair<int, int>> pixels;
+    int columns;  // screen columns painted again
+  };
+  const std::vector<Frame> frames = {
+      {{{0, 0}}, 1},
+      {{{319, 199}, {5, 100}, {200, 100}}, 1 + 196},
+      {{{7, 50}, {8, 50}, {9, 51}}, 2 + 1},
+      {{{0, 3}, {319, 3}, {100, 4}, {101, 4}, {102, 4}, {103, 4}, {104, 4}, {105, 4}, {106, 4}, {107, 4}, {108, 4}},
+       320 + 9},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.fit.width) + "x" + std::to_string(c.fit.height));
+    ScreenPixels screen = Pattern();
+    const ScreenPalette palette = DefaultPalette();
+    ShownRows shown;
+    std::array<bool, kScreenHeight> changed{};
+    RowColumns columns{};
+    bool paletteChanged = false;
+    std::vector<std::uint32_t> window(static_cast<std::size_t>(c.windowWidth * c.windowHeight), kUntouched);
+    ASSERT_TRUE(shown.Update(screen, palette, changed, paletteChanged, &columns));
+    PaintRows(screen, colours, c.fit, window.data(), c.windowWidth * 4, 0, kScreenHeight, &columns);
+    for (const auto& frame : frames) {
+      for (const auto& [x, y] : frame.pixels) screen[static_cast<std::size_t>(y * kScreenWidth + x)] += 101;
+      ASSERT_TRUE(shown.Update(screen, palette, changed, paletteChanged, &columns));
+      int painted = 0;
+      ForEachChangedSpan(changed, [&](int first, int end) {
+        PaintRows(screen, colours, c.fit, window.data(), c.windowWidth * 4, first, end, &columns);
+        for (int y = first; y < end; ++y) {
+          const ChangedColumns& row = columns[static_cast<std::size_t>(y)];
+          painted += row.end - row.first;
+        }
+      });
+      EXPECT_EQ(painted, frame.columns) << "only the changed columns";
+      std::vector<std::uint32_t> whole(window.size(), kUntouched);
+      PaintRows(screen, colours, c.fit, whole.data(), c.windowWidth * 4, 0, kScreenHeight);
+      EXPECT_TRUE(window == whole);
+    }
+  }
+}
+
 TEST(ShownRows, MarksOnlyTheRowsThatChanged) {
   ShownRows shown;
   ScreenPixels screen = Pattern();
@@ -108,14 +165,19 @@ TEST(ShownRows, MarksOnlyTheRowsThatChanged) {
 
   screen[57 * kScreenWidth + 319] ^= 1;
   screen[199 * kScreenWidth] ^= 1;
-  EXPECT_TRUE(shown.Update(screen, palette, changed, paletteChanged));
+  screen[199 * kScreenWidth + 9] ^= 1;
+  RowColumns columns{};
+  EXPECT_TRUE(shown.Update(screen, palette, changed, paletteChanged, &columns));
   EXPECT_FALSE(paletteChanged);
   EXPECT_EQ(marked(), (std::vector<int>{57, 199}));
+  EXPECT_EQ(std::make_pair(columns[57].first, columns[57].end), std::make_pair(319, 320));
+  EXPECT_EQ(std::make_pair(columns[199].first, columns[199].end), std::make_pair(0, 10));
 
   palette[3 * 200 + 1] ^= 1;  // one colour changed: every row may show it
-  EXPECT_TRUE(shown.Update(screen, palette, changed, paletteChanged));
+  EXPECT_TRUE(shown.Update(screen, palette, changed, paletteChanged, &columns));
   EXPECT_TRUE(paletteChanged);
   EXPECT_EQ(marked().size(), 200u);
+  EXPECT_EQ(std::make_pair(columns[57].first, columns[57].end), std::make_pair(0, 320)) << "every column too";
 
   shown.Forget();
   EXPECT_TRUE(shown.Update(screen, palette, changed, paletteChanged));

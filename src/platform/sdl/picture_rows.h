@@ -1,6 +1,7 @@
 // The screen painted into window pixels one row at a time, and only the rows
-// that changed (shown_rows.h): what a frame costs then follows what moved on
-// the screen, not the size of the window.
+// that changed, from the first pixel that changed to the last (shown_rows.h):
+// what a frame costs then follows what moved on the screen, not the size of
+// the window.
 #pragma once
 
 #include <array>
@@ -21,8 +22,10 @@ int FirstCovered(int index, int screenSize, int size);
 // Paints screen rows [first, end) into 32-bit window pixels, each screen
 // pixel as the block of window pixels it covers in `fit` (window
 // coordinates; `pixels` is the window's top-left pixel, `pitch` bytes per
-// window row). `colours` maps colour indexes to window pixel values.
+// window row). `colours` maps colour indexes to window pixel values. With
+// `columns`, only the columns of each row that it names are painted (none
+// of a row it gives no columns).
 void PaintRows(const ScreenPixels& screen, const std::array<std::uint32_t, 256>& colours, const PictureRect& fit,
-               std::uint32_t* pixels, int pitch, int first, int end);
+               std::uint32_t* pixels, int pitch, int first, int end, const RowColumns* columns = nullptr);
 
 }  // namespace vordix

@@ -10,6 +10,12 @@ namespace vordix {
 namespace {
 
 constexpr int kSampleRate = 48000;
+// Samples the device takes at a time. The device's thread wakes once for
+// each: 2048 is 43 ms, about as late after its picture as a sound comes on
+// most desktops, and a quarter of the wakes of 512 (in play, with a shot
+// every few tenths of a second, the device stays open, and with 512 its
+// thread cost half as much as the rest of the game).
+constexpr int kDeviceSamples = 2048;
 // More than this much sound waiting means the device runs behind the clock;
 // what waits is dropped so that sound and game stay together.
 constexpr double kMostQueuedSeconds = 0.25;
@@ -34,7 +40,7 @@ bool SdlSpeaker::Open(std::string& warning) {
   want.freq = kSampleRate;
   want.format = AUDIO_F32SYS;
   want.channels = 1;
-  want.samples = 512;
+  want.samples = kDeviceSamples;
   SDL_AudioSpec have{};
   {
     // The sound libraries below SDL write their own complaints when there is

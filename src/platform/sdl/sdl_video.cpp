@@ -253,29 +253,39 @@ bool SdlVideo::PresentOnSurface(const Platform& platform) {
   bool whole = redraw_ || surface != surface_ || surface->w != surfaceWidth_ || surface->h != surfaceHeight_;
   if (whole) shown_.Forget();
   bool paletteChanged = false;
-  if (!shown_.Update(platform.screen, platform.palette, changed_, paletteChanged) && !whole) return false;
+  if (!shown_.Update(platform.screen, platform.palette, changed_, paletteChanged, &columns_) && !whole) return false;
   if (!overlay_.empty()) {
     // Under the window's notes every row is painted and blended anew.
     whole = true;
     changed_.fill(true);
+    columns_.fill(ChangedColumns{});
   }
   if (paletteChanged || whole) Colours(platform, surface->format);
   if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return false;
   if (whole) SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
   const PictureRect fit = FitPicture(surface->w, surface->h, integerScale_);
-  std::vector<SDL_Rect> rects;
+  PaintRows(platform.screen, colours_, fit, static_cast<std::uint32_t*>(surface->pixels), surface->pitch, 0,
+            kScreenHeight, &columns_);
+  sent_.clear();
   ForEachChangedSpan(changed_, [&](int first, int end) {
-    PaintRows(platform.screen, colours_, fit, static_cast<std::uint32_t*>(surface->pixels), surface->pitch, first, end);
+    // The run of rows goes out as one rectangle, from its leftmost changed
+    // column to its rightmost.
+    int left = kScreenWidth, right = 0;
+    for (int y = first; y < end; ++y) {
+      left = std::min(left, columns_[static_cast<std::size_t>(y)].first);
+      right = std::max(right, columns_[static_cast<std::size_t>(y)].end);
+    }
     const int top = fit.y + FirstCovered(first, kScreenHeight, fit.height);
     const int bottom = fit.y + FirstCovered(end, kScreenHeight, fit.height);
-    rects.push_back(SDL_Rect{fit.x, top, fit.width, bottom - top});
+    const int x = fit.x + FirstCovered(left, kScreenWidth, fit.width);
+    sent_.push_back(SDL_Rect{x, top, fit.x + FirstCovered(right, kScreenWidth, fit.width) - x, bottom - top});
   });
   BlendOverlay(surface, fit);
   if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
   if (whole) {
     SDL_UpdateWindowSurface(window_);
   } else {
-    SDL_UpdateWindowSurfaceRects(window_, rects.data(), static_cast<int>(rects.size()));
+    SDL_UpdateWindowSurfaceRects(window_, sent_.data(), static_cast<int>(sent_.size()));
   }
   surface_ = surface;
   surfaceWidth_ = surface->w;

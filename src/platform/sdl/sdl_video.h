@@ -81,6 +81,8 @@ class SdlVideo {
   int surfaceWidth_ = 0, surfaceHeight_ = 0;
   ShownRows shown_;
   std::array<bool, kScreenHeight> changed_{};
+  RowColumns columns_{};        // the columns of each changed row that changed
+  std::vector<SDL_Rect> sent_;  // the window's parts sent to the display this frame
   std::array<std::uint32_t, 256> colours_{};
 };
 
