@@ -46,7 +46,7 @@ if(VORDIX_WEB_SOURCES)
     'vordix::picture::*' 'vordix::Parse*' 'vordix::Format*' 'vordix::*Png*' 'vordix::StateDump*'
     'vordix::FindOption*')
   list(JOIN never_waits "," never_waits)
-  target_link_options(vordix-web PRIVATE -Oz -sASYNCIFY -sASYNCIFY_IMPORTS=vordix_web_lock_file
+  target_link_options(vordix-web PRIVATE -Oz -sASYNCIFY -sASYNCIFY_IMPORTS=vordix_web_lock_file,vordix_web_sleep
     "-sASYNCIFY_REMOVE=[${never_waits}]" -sENVIRONMENT=web
     "SHELL:--js-library ${web_library}" "SHELL:--js-library ${web_store}"
     -sEXPORTED_FUNCTIONS=_main,_vordix_recording,_vordix_web_code_of,_vordix_table_fault,_vordix_largest_table,_vordix_largest_key_script,_vordix_world_finished,_vordix_world_name,_vordix_world_points,_vordix_world_recording,_vordix_world_words,_malloc,_free

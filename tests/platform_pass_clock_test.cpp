@@ -28,33 +28,49 @@ double Ms(Duration d) { return std::chrono::duration<double, std::milli>(d).coun
 // A machine where every sleep wakes a little late and every frame takes a
 // while to go out. Keys come in at given times as window events: a sleep
 // wakes for one at once (or does not start while one waits), a pump takes
-// in those that came, a poll reads one.
+// in those that came, a poll reads one. Other events (the player turning the
+// volume up) wake a sleep too, and the backend draws its note for them. A
+// frame shows something new when the game or the backend drew since the last.
 class TestMachine : public PaceHooks {
  public:
   Time Now() override { return now; }
-  bool SleepUntil(Time time) override {
+  Woken SleepUntil(Time time) override {
     ++sleeps;
-    if (delivered < keys.size() && keys[delivered] <= now) return Pump();
-    if (delivered < keys.size() && keys[delivered] < time) {
-      now = keys[delivered] + wakeLag;
-      return Pump();
+    const auto woken = [this] { return Pump() ? Woken::kKey : Woken::kTime; };
+    if (delivered < keys.size() && keys[delivered] <= now) return woken();
+    const Time key = delivered < keys.size() ? keys[delivered] : Time::max();
+    const Time event = events.empty() ? Time::max() : events.front();
+    if (event < time && event <= key) {
+      now = std::max(now, event) + wakeLag;
+      events.erase(events.begin());
+      drawn = true;
+      return Woken::kEvent;
+    }
+    if (key < time) {
+      now = key + wakeLag;
+      return woken();
     }
     now = std::max(now, time) + wakeLag;
-    return false;
+    return Woken::kTime;
   }
   bool Pump() override {
     while (delivered < keys.size() && keys[delivered] <= now) ++delivered;
     return read < delivered;
   }
-  void Present() override {
+  bool Present() override {
     frames.push_back(now);
     pollsShown.push_back(polls);
     now += presentCost;
+    const bool shown = drawn;
+    if (shown) newFrames.push_back(now);
+    drawn = false;
+    return shown;
   }
   // A poll; returns whether it read a key (one the window has taken in).
   bool Poll(PassClock& pace, PollKind kind) {
     pace.Poll(*this, kind);
     ++polls;
+    if (drawsEveryPoll) drawn = true;
     if (read < delivered) {
       ++read;
       pace.KeyRead();
@@ -70,7 +86,11 @@ class TestMachine : public PaceHooks {
   std::vector<Time> keys;
   std::size_t delivered = 0;
   std::size_t read = 0;
+  std::vector<Time> events;
+  bool drawsEveryPoll = true;  // the game draws in every poll (it plays)
+  bool drawn = true;
   std::vector<Time> frames;
+  std::vector<Time> newFrames;  // the frames that showed something new
   std::vector<int> pollsShown;
   int polls = 0;
   int sleeps = 0;
@@ -174,6 +194,60 @@ TEST(PassClock, ThePausesPollsHideItsBannerForAFifthOfASecond) {
     // Within a frame: the polls of a frame run together before it.
     EXPECT_NEAR(Ms(machine.now - first) / 1000, c.seconds, 1.0 / kSixtyHertz + 0.002)
         << (c.kind == PollKind::kKeyPoll ? "key polls" : "passes");
+  }
+}
+
+TEST(PassClock, AGameWaitingForThePlayerNapsYetAKeyOrAnEventIsSeenAtOnce) {
+  // The title: polls that read no key and draw nothing, for ten seconds.
+  TestMachine machine;
+  machine.drawsEveryPoll = false;
+  PassClock pace = MakePace(machine);
+  machine.keys = {machine.start + milliseconds(3300), machine.start + milliseconds(7100)};
+  machine.events = {machine.start + milliseconds(5000)};
+  std::vector<Time> reads;
+  while (machine.now - machine.start < std::chrono::seconds(10)) {
+    if (machine.Poll(pace, PollKind::kPass)) reads.push_back(machine.now);
+  }
+  // Four naps a second instead of sixty frames (600 sleeps); on the grid
+  // only for half a second after the start, each key and the event.
+  EXPECT_LE(machine.sleeps, 4 * 31 + 40 + 10);
+  ASSERT_EQ(reads.size(), 2u);
+  for (std::size_t i = 0; i < reads.size(); ++i) EXPECT_LT(reads[i] - machine.keys[i], milliseconds(3)) << "key " << i;
+  // What the backend drew for its event went out within a frame.
+  const auto shown = std::find_if(machine.newFrames.begin(), machine.newFrames.end(),
+                                  [&](Time t) { return t >= machine.start + milliseconds(5000); });
+  ASSERT_NE(shown, machine.newFrames.end());
+  EXPECT_LT(*shown - (machine.start + milliseconds(5000)), Period(kSixtyHertz) + milliseconds(3));
+  // The polls a nap passed over ran when it ended: the game kept its pace.
+  EXPECT_NEAR(machine.polls, 5000, 130);
+}
+
+TEST(PassClock, ThePauseBlinksAsBeforeAndSleepsThroughItsBanner) {
+  // "Paused" drawn, a busy wait of 1.5 s, the banner erased, 500 key polls;
+  // four times over.
+  TestMachine machine;
+  machine.drawsEveryPoll = false;
+  PassClock pace = MakePace(machine);
+  std::vector<Time> shown, erased;
+  const auto firstNewFrame = [&](std::size_t from) {
+    return machine.newFrames.size() > from ? machine.newFrames[from] : Time::max();
+  };
+  for (int blink = 0; blink < 4; ++blink) {
+    machine.drawn = true;
+    std::size_t from = machine.newFrames.size();
+    const int sleepsBefore = machine.sleeps;
+    pace.WaitUntil(machine, machine.now + milliseconds(1500));
+    shown.push_back(firstNewFrame(from));
+    // A frame or two, then naps: not ninety frames.
+    EXPECT_LE(machine.sleeps - sleepsBefore, 12) << "blink " << blink;
+    machine.drawn = true;
+    from = machine.newFrames.size();
+    for (int i = 0; i < 500; ++i) machine.Poll(pace, PollKind::kKeyPoll);
+    erased.push_back(firstNewFrame(from));
+  }
+  for (std::size_t i = 0; i + 1 < shown.size(); ++i) {
+    EXPECT_NEAR(Ms(shown[i + 1] - erased[i]), 200, 1000 / kSixtyHertz + 3) << "blink " << i;
+    EXPECT_NEAR(Ms(erased[i] - shown[i]), 1500, 1000 / kSixtyHertz + 3) << "blink " << i;
   }
 }
 

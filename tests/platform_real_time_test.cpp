@@ -40,16 +40,19 @@ class FakeMachine : public RealTimeBackend {
   Time awayAt = Time::max();
 
   Time Now() override { return now; }
-  bool SleepUntil(Time time) override {
+  Woken SleepUntil(Time time) override {
     now = std::max(now, time);
-    return false;
+    return Woken::kTime;
   }
   bool Pump() override {
     while (delivered < keys.size() && keys[delivered].first <= now) platform().keyBuffer.Push(keys[delivered++].second);
     controls().Repeat(now, platform().keyBuffer);
     return !platform().keyBuffer.Empty();
   }
-  void Present() override { ++frames; }
+  bool Present() override {
+    ++frames;
+    return true;
+  }
   Duration HoldWhileAway() override {
     if (now < awayAt) return {};
     awayAt = Time::max();

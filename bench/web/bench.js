@@ -24,8 +24,9 @@ const SECONDS = Number(process.env.BENCH_SECONDS || 20);
 const PRESSES = Number(process.env.BENCH_PRESSES || 40);
 const SHOTS = process.env.BENCH_SHOTS || '';
 // BENCH_ONLY=title,play: the empty page and those states alone, for a quick
-// look while trying something (no anchor, load or key figures); floor-NAME
-// is the floor page's variant NAME (anchor/floor.js).
+// look while trying something (no anchor, load or key figures); `floor` is a
+// bare canvas put 60 times a second, floor-NAME its variant NAME
+// (anchor/floor.js), `pads` an empty page listening for game pads.
 const ONLY = (process.env.BENCH_ONLY || '').split(',').filter(Boolean);
 const TICKS = Number(childProcess.execSync('getconf CLK_TCK'));
 const VIEWPORT = { width: 960, height: 756 };  // the picture 960x720 above the page's bar
@@ -335,6 +336,7 @@ async function main() {
         pause: async (page) => { await toPlay(page, game); await page.keyboard.press('p'); await sleep(3000); },
         play: async (page) => { await toPlay(page, game + '?nosound'); const r = holdKeys(page); await sleep(3000); return r; },
         floor: async (page) => { await page.goto(`${base}/anchor/floor.html`); await sleep(3000); },
+        pads: async (page) => { await page.goto(`${base}/anchor/pads.html`); await sleep(3000); },
       };
       const idle = await measure(guardPort, 'idle', async (page) => { await page.goto(`${base}/anchor/blank.html`); await sleep(3000); });
       console.log(`idle ${idle.cpu.toFixed(1)} %`);

@@ -13,6 +13,10 @@ constexpr auto kMostLag = std::chrono::milliseconds(50);
 // A gap this long between two looks at the clock means the program did not
 // run (the machine slept, the process was stopped).
 constexpr auto kStall = std::chrono::milliseconds(500);
+// With nothing new on the screen this long, and no input, the game waits for
+// the player: it naps this long at a time instead of waking every frame.
+constexpr auto kIdleAfter = std::chrono::milliseconds(500);
+constexpr auto kNap = std::chrono::milliseconds(250);
 
 }  // namespace
 
@@ -23,13 +27,34 @@ PassClock::PassClock(Duration passPeriod, Duration keyPollPeriod, Duration frame
       nextPoll_(start),
       nextFrame_(start),
       lastPump_(start),
-      lastLook_(start) {}
+      lastLook_(start),
+      lastChange_(start),
+      napEnd_(start) {}
 
 void PassClock::Skip(Duration lost, Time& deadline) {
   deadline += lost;
   nextPoll_ += lost;
   nextFrame_ += lost;
   lastPump_ += lost;
+}
+
+void PassClock::Show(PaceHooks& hooks, Time now) {
+  showNow_ = false;
+  if (hooks.Present()) {
+    Stir(now);
+  } else {
+    quiet_ = true;
+  }
+}
+
+void PassClock::Stir(Time now) {
+  lastChange_ = now;
+  quiet_ = false;
+}
+
+void PassClock::WaitUntil(PaceHooks& hooks, Time deadline) {
+  quiet_ = false;  // the game may have drawn since the last frame
+  Wait(hooks, deadline, false);
 }
 
 void PassClock::Wait(PaceHooks& hooks, Time deadline, bool forPoll) {
@@ -42,23 +67,23 @@ void PassClock::Wait(PaceHooks& hooks, Time deadline, bool forPoll) {
       keyCame = hooks.Pump() || keyCame;
       lastPump_ = now;
     }
+    if (keyCame) Stir(now);
     if (const Duration held = hooks.HoldWhileAway(); held > Duration::zero()) {
       Skip(held, deadline);
       lastLook_ = hooks.Now();
+      Stir(lastLook_);
       continue;
     }
     // A key for a waiting poll: the poll runs as soon as it is due.
     if (keyCame && forPoll) deadline = std::min(deadline, std::max(nextPoll_, now));
     if (showNow_ && now < deadline) {
       // A frame off the grid, for a key; the grid goes on as it was.
-      showNow_ = false;
-      hooks.Present();
+      Show(hooks, now);
       now = hooks.Now();
     } else if (now >= nextFrame_ && (now < deadline || now >= nextFrame_ + framePeriod_)) {
       // A frame due when the wait is over waits for the polls that are due
       // too, so that it shows them; but never for longer than a frame.
-      showNow_ = false;
-      hooks.Present();
+      Show(hooks, now);
       now = hooks.Now();
       // On the grid: the next frame a period after this one was due, so
       // that the time a frame takes to go out is not added to every frame.
@@ -67,18 +92,38 @@ void PassClock::Wait(PaceHooks& hooks, Time deadline, bool forPoll) {
       if (nextFrame_ <= now) nextFrame_ = now + framePeriod_;
     }
     if (now >= deadline) return;
-    keyCame = hooks.SleepUntil(std::min(deadline, nextFrame_));
+    // Nothing new went out and nothing can change before the wait ends (the
+    // game does not run in it), or the game has long been waiting for the
+    // player: no frame is needed until something happens. The nap's length
+    // bounds how late a note of the backend's own (a volume shown for a
+    // while) goes away.
+    const bool nap = quiet_ && (!forPoll || now - lastChange_ >= kIdleAfter);
+    const PaceHooks::Woken woken = hooks.SleepUntil(std::min(deadline, nap ? now + kNap : nextFrame_));
+    keyCame = woken == PaceHooks::Woken::kKey;
+    if (woken == PaceHooks::Woken::kEvent) Stir(hooks.Now());
   }
 }
 
 void PassClock::Poll(PaceHooks& hooks, PollKind kind) {
-  const Time now = hooks.Now();
-  if (nextPoll_ + kMostLag < now) nextPoll_ = now;
+  quiet_ = false;  // the game may have drawn since the last frame
+  Time now = hooks.Now();
+  // The polls a nap passed over are caught up, so that the game keeps its
+  // pace; those a slow pass missed are not.
+  if (nextPoll_ + kMostLag < now && nextPoll_ >= napEnd_) nextPoll_ = now;
   if (nextPoll_ > now) {
     // Wake at the next frame: the polls due by then run together and the
     // frame that follows shows them.
-    const Time tick = nextFrame_ > now ? nextFrame_ : nextFrame_ + framePeriod_;
-    Wait(hooks, std::max(nextPoll_, tick), true);
+    Time wake = nextFrame_ > now ? nextFrame_ : nextFrame_ + framePeriod_;
+    bool nap = false;
+    if (now - lastChange_ >= kIdleAfter) {
+      // The screen has not changed for a while: if it still has not, nap.
+      Show(hooks, now);
+      now = hooks.Now();
+      nap = quiet_;
+      if (nap) wake = now + kNap;
+    }
+    Wait(hooks, std::max(nextPoll_, wake), true);
+    if (nap) napEnd_ = hooks.Now();
   } else {
     Wait(hooks, now, true);
   }

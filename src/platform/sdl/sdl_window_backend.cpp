@@ -29,6 +29,9 @@ constexpr auto kScreenshotNoteTime = std::chrono::seconds(3);
 constexpr auto kSettingsNoteTime = std::chrono::milliseconds(6000);
 // While held, the window wakes this often to look at its events.
 constexpr int kHeldWakeMs = 100;
+// With a controller plugged in, its buttons are looked at this often while
+// the game sleeps.
+constexpr auto kControllerLook = std::chrono::milliseconds(10);
 
 // A folder as a note shows it: the home folder as "~".
 std::string ShortFolder(const std::filesystem::path& folder) {
@@ -229,23 +232,28 @@ void SdlWindowBackend::ShowControls(Platform& platform) {
   RefreshOverlay();
 }
 
-bool SdlWindowBackend::SleepUntil(Time time) {
+PaceHooks::Woken SdlWindowBackend::SleepUntil(Time time) {
   // Woken by the window's events, so that a key is seen the moment it is
   // pressed. (With a controller plugged in SDL would look for events every
-  // millisecond instead; the plain sleep is kinder then.)
+  // millisecond instead; the plain sleep is kinder then, and short enough
+  // for the controller's buttons to be looked at often.)
   const auto whole = std::chrono::duration_cast<std::chrono::milliseconds>(time - Clock::now()).count();
-  if (whole >= 1 && SDL_NumJoysticks() == 0) {
+  if (SDL_NumJoysticks() != 0) {
+    std::this_thread::sleep_until(std::min(time, Clock::now() + kControllerLook));
+    return Woken::kTime;
+  }
+  if (whole >= 1) {
     SDL_Event event;
     if (SDL_WaitEventTimeout(&event, static_cast<int>(std::min<long long>(whole, 1000))) == 1) {
       Handle(event);
-      return Pump();
+      return Pump() ? Woken::kKey : Woken::kEvent;
     }
   }
   std::this_thread::sleep_until(time);
-  return false;
+  return Woken::kTime;
 }
 
-void SdlWindowBackend::Present() {
+bool SdlWindowBackend::Present() {
   // Never more often than the display refreshes; with vsync the frame goes
   // out in step with it.
   const LetterPicker* picker = input_->Picker();
@@ -258,6 +266,7 @@ void SdlWindowBackend::Present() {
   const bool presented = video_->Present(platform);
   speaker_->CloseWhenQuiet();
   if (trace_.On()) trace_.Frame(presented, platform.screen.data(), static_cast<int>(platform.screen.size()));
+  return presented;
 }
 
 void SdlWindowBackend::Sound(const Note& note) {

@@ -43,8 +43,8 @@ class SdlWindowBackend : public RealTimeBackend {
   // PaceHooks: the window's events (keys into the buffer, window requests;
   // true when a key waits for the game), its frames, its sleeps.
   bool Pump() override;
-  void Present() override;
-  bool SleepUntil(Time time) override;
+  bool Present() override;
+  Woken SleepUntil(Time time) override;
   // While the window is away the game's clock stands still: no poll runs
   // and nothing is recorded until the player comes back. Returns the time
   // the game was held, or zero when the window is not away.

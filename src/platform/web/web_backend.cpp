@@ -17,6 +17,9 @@ namespace {
 
 // While the tab is hidden the game sleeps in steps of this length.
 constexpr unsigned kHiddenSleepMs = 100;
+// With a pad there, its buttons are looked at this often while the game
+// sleeps.
+constexpr double kPadLookMs = 10;
 
 // The keys of the keyboard that repeat from their own press while the game
 // plays, as the window's default bindings have them: the arrows and Space.
@@ -160,20 +163,21 @@ void WebBackend::ShowPicker(bool on) {
   vordix_web_overlay(overlay_.data());
 }
 
-void WebBackend::Present() {
+bool WebBackend::Present() {
   Attach();
   int first = 0;
   int end = 0;
-  if (picture_.Update(platform().screen, platform().palette, first, end)) {
-    vordix_web_present(picture_.bytes(), first, end);
-  }
+  if (!picture_.Update(platform().screen, platform().palette, first, end)) return false;
+  vordix_web_present(picture_.bytes(), first, end);
+  return true;
 }
 
-bool WebBackend::SleepUntil(Time time) {
+PaceHooks::Woken WebBackend::SleepUntil(Time time) {
   // The game's clock runs rate_ times as fast as the page's.
-  const double ms = std::chrono::duration<double, std::milli>(time - Now()).count() / rate_;
-  emscripten_sleep(static_cast<unsigned>(std::clamp(std::ceil(ms), 0.0, 1000.0)));
-  return false;
+  double ms = std::chrono::duration<double, std::milli>(time - Now()).count() / rate_;
+  if (PadThere()) ms = std::min(ms, kPadLookMs);
+  if (vordix_web_sleep(std::clamp(std::ceil(ms), 0.0, 1000.0)) == 0) return Woken::kTime;
+  return Pump() ? Woken::kKey : Woken::kEvent;
 }
 
 RealTimeBackend::Duration WebBackend::HoldWhileAway() {

@@ -34,9 +34,10 @@ class WebBackend : public RealTimeBackend {
   // The page's input waits in its queue until Pump takes it: the
   // keys and touch buttons the page reported, and the pads as they are now.
   bool Pump() override;
-  void Present() override;
-  // Sleeps until `time` (the pass clock never asks for more than a frame).
-  bool SleepUntil(Time time) override;
+  bool Present() override;
+  // Sleeps until `time` or the player's input (a pad says nothing when its
+  // buttons change: while one is there, the sleeps are short).
+  Woken SleepUntil(Time time) override;
   // A hidden tab holds the game, and its clock: nothing is made up on
   // return.
   Duration HoldWhileAway() override;

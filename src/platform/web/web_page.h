@@ -14,6 +14,10 @@ void vordix_web_present(const std::uint8_t* pixels, int first, int end);
 // Shows 320x200 ARGB pixels over the game's picture (the letter picker), or
 // nothing (null).
 void vordix_web_overlay(const std::uint32_t* pixels);
+// Sleeps up to `ms` milliseconds, the tab handed back to the browser
+// meanwhile: 1 when the player's input (a key, a touch, typed text, a pad
+// plugged in) ended the sleep or was already waiting, 0 otherwise.
+int vordix_web_sleep(double ms);
 // Reads the game pads as they are now and keeps the saved table.
 void vordix_web_pump();
 // The next input reported by the page: -1 when none (see web_keys.h). With

@@ -39,6 +39,8 @@ var LibraryVordixWeb = {
     FILES: ['vordix1.dat', 'vordix2.dat', 'highscor.dat'],
 
     input: [],
+    // Ends the game's sleep early, while it sleeps (vordix_web_sleep).
+    wake: null,
     pads: [],      // by slot: {buttons: bits of the buttons down, axes: [x, y]}, or null
     // Pads are read only while one may be there: from the start until a
     // read finds none, and again from the browser's word that one came.
@@ -73,7 +75,11 @@ var LibraryVordixWeb = {
         Object.defineProperty(window, 'vordix', {value: hook, writable: false, configurable: false});
         window.addEventListener('keydown', VordixWeb.onKeyDown);
         window.addEventListener('keyup', VordixWeb.onKeyUp);
-        window.addEventListener('gamepadconnected', function() { VordixWeb.padsWatched = true; });
+        document.addEventListener('visibilitychange', VordixWeb.stir);
+        window.addEventListener('gamepadconnected', function() {
+          VordixWeb.padsWatched = true;
+          VordixWeb.stir();
+        });
         ['pointerdown', 'touchstart'].forEach(function(name) {
           window.addEventListener(name, VordixWeb.unlockAudio, {passive: true});
         });
@@ -208,18 +214,27 @@ var LibraryVordixWeb = {
       var number = VordixWeb.keyNumber(event);
       if (number === -1) return;
       event.preventDefault();
-      VordixWeb.input.push(number | (event.repeat ? VordixWeb.REPEAT : 0));
+      VordixWeb.queue(number | (event.repeat ? VordixWeb.REPEAT : 0));
     },
     // Every key let go is reported, whatever the modifiers, so that no key
     // stays held.
     onKeyUp: function(event) {
       var number = VordixWeb.SCAN_CODES.hasOwnProperty(event.key) || VordixWeb.CONTROL_CODES.hasOwnProperty(event.key)
         ? VordixWeb.keyNumber(event) : VordixWeb.characterNumber(event);
-      if (number !== -1) VordixWeb.input.push(number | VordixWeb.KEY_UP);
+      if (number !== -1) VordixWeb.queue(number | VordixWeb.KEY_UP);
+    },
+    // The player's input for the game: it wakes the game if it sleeps.
+    queue: function(number) {
+      VordixWeb.input.push(number);
+      VordixWeb.stir();
+    },
+    stir: function() {
+      // The game runs after the event's handler, not inside it.
+      if (VordixWeb.wake) Promise.resolve().then(VordixWeb.wake);
     },
     // Keys typed through the page's name field (a line being read).
     typeText: function(numbers) {
-      numbers.forEach(function(number) { VordixWeb.input.push(number | VordixWeb.TEXT); });
+      numbers.forEach(function(number) { VordixWeb.queue(number | VordixWeb.TEXT); });
     },
     // The PC's code of a Unicode character, -1 when it has none (the game's
     // own table, platform/code_page).
@@ -229,7 +244,7 @@ var LibraryVordixWeb = {
       if (VordixWeb.watching) return;
       VordixWeb.unlockAudio();
       var button = VordixWeb.TOUCH_BUTTONS.indexOf(name);
-      if (button !== -1) VordixWeb.input.push(VordixWeb.TOUCH | button | (down ? 0 : VordixWeb.KEY_UP));
+      if (button !== -1) VordixWeb.queue(VordixWeb.TOUCH | button | (down ? 0 : VordixWeb.KEY_UP));
     },
     // The pads of the standard layout as they are now.
     readPads: function() {
@@ -397,6 +412,25 @@ var LibraryVordixWeb = {
   },
   vordix_web_present: function(pixels, first, end) { VordixWeb.present(pixels, first, end); },
   vordix_web_overlay: function(pixels) { VordixWeb.overlay(pixels); },
+  vordix_web_sleep: function(ms) {
+    // (Called again as the game resumes, to hand it the sleep's answer: that
+    // is the sleep's own business.)
+    if (Asyncify.state === Asyncify.State.Normal && VordixWeb.input.length > 0) return 1;
+    return Asyncify.handleSleep(function(wakeUp) {
+      var done = false;
+      var timer = 0;
+      var end = function(stirred) {
+        if (done) return;
+        done = true;
+        if (VordixWeb.wake === stir) VordixWeb.wake = null;
+        clearTimeout(timer);
+        wakeUp(stirred);
+      };
+      var stir = function() { end(1); };
+      VordixWeb.wake = stir;
+      timer = setTimeout(function() { end(0); }, ms);
+    });
+  },
   vordix_web_pump: function() {
     VordixWeb.readPads();
   },

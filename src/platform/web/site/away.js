@@ -13,6 +13,8 @@
     away = on;
     note.hidden = !on;
     stage.classList.toggle('away', on);
+    // A sleeping game is held at once, not when its sleep ends.
+    if (on && Module.vordixWeb) Module.vordixWeb.stir();
   }
 
   Module.vordixAway = function() { return away; };

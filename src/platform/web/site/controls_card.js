@@ -13,6 +13,8 @@
     document.body.classList.toggle('card', on);
     if (on) close.focus({preventScroll: true});
     else close.blur();
+    // A sleeping game is held at once, not when its sleep ends.
+    if (on && Module.vordixWeb) Module.vordixWeb.stir();
   }
 
   Module.vordixHeld = function() { return !card.hidden; };
