@@ -13,6 +13,12 @@ foreach(flags CMAKE_CXX_FLAGS CMAKE_CXX_FLAGS_RELEASE CMAKE_CXX_FLAGS_RELWITHDEB
     message(FATAL_ERROR "${flags} (${${flags}}) would change the game's single-precision results")
   endif()
 endforeach()
+# Sized for the download: the page's program is about a tenth smaller built
+# with -Oz than with -O3 or -O2, and the game's passes are a small part of
+# the page's work (docs/quality.md).
+foreach(flags CMAKE_CXX_FLAGS_RELEASE CMAKE_CXX_FLAGS_RELWITHDEBINFO)
+  string(REGEX REPLACE "(^| )-O[0-9s]( |$)" "\\1-Oz\\2" ${flags} "${${flags}}")
+endforeach()
 add_link_options(-fexceptions -sALLOW_MEMORY_GROWTH=1 -sTOTAL_STACK=4194304)
 # The linker's JavaScript tools need Debian's node modules (acorn), which the
 # installed node does not search by itself.

@@ -15,13 +15,14 @@ what=${1:-test}
 game_packages=(build-essential cmake g++ libsdl2-dev zlib1g-dev libcurl4-openssl-dev nlohmann-json3-dev)
 # The tests on top: clang and its sanitizers and libFuzzer, GoogleTest,
 # Benchmark, valgrind, the window under a virtual display with a window
-# manager, the web build and a browser, the metadata checker, the layout
+# manager, the web build (and the minifiers of its site's scripts and style
+# sheets) and a browser, the metadata checker, the layout
 # checker; the world hall of fame's service (vordix-server) and the
 # PostgreSQL its tests start.
 test_packages=(clang llvm libclang-rt-14-dev libgtest-dev libgmock-dev googletest
                libbenchmark-dev libgif-dev xvfb xauth valgrind openbox xdotool x11-utils x11-apps
                appstream
-               emscripten nodejs python3 chromium clang-format-14
+               emscripten terser esbuild nodejs python3 chromium clang-format-14
                postgresql-15)
 # The world hall of fame's service (make world).
 world_packages=(libcpp-httplib-dev nlohmann-json3-dev libssl-dev libsqlite3-dev libpq-dev)
