@@ -56,17 +56,28 @@ build-play: deps-game
 	cmake --build $(PLAY_BUILD) -j$(JOBS) --target vordix vordix_pictures vordix_high_scores vordix_man
 
 # Every gate in turn; the first that fails stops the run with its status.
-test: test-unit test-web test-sanitize test-fuzz test-soak
-	@echo "make test: all gates passed"
+# The WebAssembly and sanitizer builds are made ahead, at the lowest
+# priority, on what the g++ and web tests leave of the cores
+# (scripts/run-gates.sh).
+test:
+	@bash scripts/run-gates.sh
+
+# Each gate builds what it needs first, unless TESTS_ONLY=1 says it is built
+# (scripts/run-gates.sh builds once for all the gates).
+ifneq ($(TESTS_ONLY),1)
+test-unit: build
+test-web: build web
+test-sanitize test-fuzz test-soak: build-asan
+endif
 
 # g++: every GoogleTest and end-to-end test (the soak runs under the
 # sanitizers, the web tests need the WebAssembly build).
-test-unit: build
+test-unit:
 	@echo "== unit and end-to-end tests (g++) =="
 	cd $(BUILD) && ctest --output-on-failure -j$(JOBS) -LE 'soak|web'
 
 # The WebAssembly build against the native one, and the page in a browser.
-test-web: build web
+test-web:
 	@echo "== the web build: the same game under node, the page in chromium =="
 	cd $(BUILD) && ctest --output-on-failure -j$(JOBS) -L web
 
@@ -103,12 +114,12 @@ build-asan: deps
 	cmake -S . -B $(ASAN_BUILD) $(CLANG_FLAGS) -DVORDIX_SANITIZE=ON -DVORDIX_FUZZ=ON
 	cmake --build $(ASAN_BUILD) -j$(JOBS)
 
-test-sanitize: build-asan
+test-sanitize:
 	@echo "== the same tests under AddressSanitizer and UndefinedBehaviorSanitizer (clang) =="
 	cd $(ASAN_BUILD) && $(SANITIZER_ENV) ctest --output-on-failure -j$(JOBS) -LE 'soak|web'
 
 # libFuzzer: every fuzz target for a bounded time on a copy of its seed corpus.
-test-fuzz: build-asan
+test-fuzz:
 	@echo "== fuzzing, $(FUZZ_TEST_SECONDS) s for each target =="
 	bash scripts/run-fuzz.sh $(ASAN_BUILD) $(FUZZ_TEST_SECONDS) $(JOBS)
 
@@ -117,7 +128,7 @@ fuzz: build-asan
 
 # Whole games over millions of passes under the sanitizers, with the game's
 # invariants checked after every pass.
-test-soak: build-asan
+test-soak:
 	@echo "== soak: whole games under the sanitizers, invariants checked after every pass =="
 	cd $(ASAN_BUILD) && $(SANITIZER_ENV) VORDIX_SOAK_SECONDS=$(SOAK_SECONDS) \
 	  ctest --output-on-failure -j$(JOBS) -L soak

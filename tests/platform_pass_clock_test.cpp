@@ -222,6 +222,24 @@ TEST(PassClock, AGameWaitingForThePlayerNapsYetAKeyOrAnEventIsSeenAtOnce) {
   EXPECT_NEAR(machine.polls, 5000, 130);
 }
 
+TEST(PassClock, AtTheFastestPacesANapPassesOverNoMorePollsThanAFrameDoes) {
+  // A watched run or a test at 100,000 passes a second, on the title.
+  TestMachine machine;
+  machine.drawsEveryPoll = false;
+  PassClock pace(Period(100000), Period(kKeyPollsPerSecond), Period(kSixtyHertz), machine.now);
+  int mostInARow = 0;
+  for (int sleeps = machine.sleeps, inARow = 0; machine.now - machine.start < std::chrono::seconds(3);) {
+    machine.Poll(pace, PollKind::kPass);
+    inARow = machine.sleeps == sleeps ? inARow + 1 : 1;
+    sleeps = machine.sleeps;
+    mostInARow = std::max(mostInARow, inARow);
+  }
+  // A frame's polls (1,667) run together, as in play; a nap of a quarter
+  // second would pass over 25,000.
+  EXPECT_LE(mostInARow, 1700);
+  EXPECT_NEAR(machine.polls, 300000, 3000);
+}
+
 TEST(PassClock, ThePauseBlinksAsBeforeAndSleepsThroughItsBanner) {
   // "Paused" drawn, a busy wait of 1.5 s, the banner erased, 500 key polls;
   // four times over.

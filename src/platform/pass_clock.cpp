@@ -17,6 +17,9 @@ constexpr auto kStall = std::chrono::milliseconds(500);
 // the player: it naps this long at a time instead of waking every frame.
 constexpr auto kIdleAfter = std::chrono::milliseconds(500);
 constexpr auto kNap = std::chrono::milliseconds(250);
+// ...but never longer than this many polls, so that the polls it passed over
+// run together quickly even at the fastest paces.
+constexpr int kMostPollsInANap = 1000;
 
 }  // namespace
 
@@ -120,7 +123,8 @@ void PassClock::Poll(PaceHooks& hooks, PollKind kind) {
       Show(hooks, now);
       now = hooks.Now();
       nap = quiet_;
-      if (nap) wake = now + kNap;
+      const Duration period = kind == PollKind::kKeyPoll ? keyPollPeriod_ : passPeriod_;
+      if (nap) wake = now + std::min<Duration>(kNap, period * kMostPollsInANap);
     }
     Wait(hooks, std::max(nextPoll_, wake), true);
     if (nap) napEnd_ = hooks.Now();

@@ -134,11 +134,14 @@ async function desktop(browser, url) {
   // closes the card and does not end the game.
   await page.keyboard.press('F1');
   await waitFor(page, 'the controls card', () => page.isVisible('#controls-card'), 2000);
-  await page.waitForTimeout(200);
-  const held = await passesOf(page);
   await page.keyboard.press('Enter');  // the card's, not the game's
   await waitFor(page, 'the card to close', () => page.isHidden('#controls-card'), 2000);
+  // The game goes on until F1 is back: the passes held are counted once the
+  // card is up again.
   await page.keyboard.press('F1');
+  await waitFor(page, 'the controls card', () => page.isVisible('#controls-card'), 2000);
+  await page.waitForTimeout(200);
+  const held = await passesOf(page);
   await page.keyboard.press('Space');
   await page.waitForTimeout(1000);
   assert.strictEqual(await passesOf(page), held, 'no pass runs while the card is open');

@@ -140,9 +140,16 @@ async function main() {
     const b = await screenOf(page);
     assert.strictEqual(changesOutsideBanner(a, b), 0, 'nothing moves while paused');
     assert.strictEqual(await passesOf(page), passesPaused, 'no pass runs while paused');
+    // A second after its last note the page's sound stops running.
+    assert.strictEqual(await page.evaluate(() => Module.vordixWeb.audio.state), 'suspended', 'the sound rests');
     await shot(page, 'paused');
     await page.keyboard.press('Enter');
     await waitFor(page, 'the game to go on', async () => changesOutsideBanner(b, await screenOf(page)) > 0, 5000);
+    // The next shot's note starts it again.
+    const heard = (await page.evaluate(() => window.notesHeard)).length;
+    await page.keyboard.press('Space');
+    await waitFor(page, 'the sound to run again for a note', () => page.evaluate((before) =>
+      window.notesHeard.length > before && Module.vordixWeb.audio.state === 'running', heard), 3000);
     step('paused and resumed');
 
     // The game to its end: at the top of the ship's range, firing, until the

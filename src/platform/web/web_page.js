@@ -32,6 +32,12 @@ var LibraryVordixWeb = {
     FADE_S: 0.0015,
     // More sound than this waiting means the page runs behind; it is dropped.
     MOST_QUEUED_S: 0.25,
+    // The sound stops running this long after its last note (a running
+    // AudioContext keeps the browser busy even in silence), and starts
+    // again with the next.
+    QUIET_S: 1,
+    quietTimer: 0,
+    audioRan: false,  // the browser has let the sound run: it may be started again
     // Where the browser keeps the player's volume and mute (localStorage).
     VOLUME_KEY: 'vordix.volume',
     MUTE_KEY: 'vordix.mute',
@@ -280,8 +286,18 @@ var LibraryVordixWeb = {
       if (!Context) return;
       if (!VordixWeb.audio) {
         try { VordixWeb.audio = new Context(); } catch (e) { return; }
+        VordixWeb.audio.addEventListener('statechange', function() {
+          if (VordixWeb.audio.state === 'running') VordixWeb.audioRan = true;
+        });
       }
       if (VordixWeb.audio.state === 'suspended') VordixWeb.audio.resume();
+      VordixWeb.hushAfter(0);
+    },
+    hushAfter: function(seconds) {
+      clearTimeout(VordixWeb.quietTimer);
+      VordixWeb.quietTimer = setTimeout(function() {
+        if (VordixWeb.audio && VordixWeb.audio.state === 'running') VordixWeb.audio.suspend();
+      }, (seconds + VordixWeb.QUIET_S) * 1000);
     },
     // The player's volume and mute as kept by the browser, unless the
     // address gave the volume for this visit: kept values are checked, and
@@ -342,7 +358,14 @@ var LibraryVordixWeb = {
     note: function(frequency, toneMs) {
       var audio = VordixWeb.audio;
       var volume = VordixWeb.mute ? 0 : VordixWeb.volume;
-      if (!audio || audio.state !== 'running' || volume <= 0) return;
+      if (!audio || volume <= 0) return;
+      if (audio.state === 'suspended' && VordixWeb.audioRan) {
+        // Resting: the note is laid out at once and sounds as the sound
+        // starts again.
+        audio.resume();
+      } else if (audio.state !== 'running') {
+        return;
+      }
       var now = audio.currentTime;
       var start = VordixWeb.audioEnd > now + VordixWeb.MOST_QUEUED_S ? now : Math.max(now, VordixWeb.audioEnd);
       var length = toneMs / 1000;
@@ -362,6 +385,7 @@ var LibraryVordixWeb = {
       oscillator.start(start);
       oscillator.stop(end);
       VordixWeb.audioEnd = end;
+      VordixWeb.hushAfter(end - now);
     },
 
     // ---- Files ----------------------------------------------------------------
