@@ -25,8 +25,8 @@ const PRESSES = Number(process.env.BENCH_PRESSES || 40);
 const SHOTS = process.env.BENCH_SHOTS || '';
 // BENCH_ONLY=title,play: the empty page and those states alone, for a quick
 // look while trying something (no anchor, load or key figures); `floor` is a
-// bare canvas put 60 times a second, `pads` an empty page listening for
-// game pads.
+// bare canvas put 60 times a second, floor-NAME its variant NAME
+// (anchor/floor.js), `pads` an empty page listening for game pads.
 const ONLY = (process.env.BENCH_ONLY || '').split(',').filter(Boolean);
 const TICKS = Number(childProcess.execSync('getconf CLK_TCK'));
 const VIEWPORT = { width: 960, height: 756 };  // the picture 960x720 above the page's bar
@@ -341,7 +341,11 @@ async function main() {
       const idle = await measure(guardPort, 'idle', async (page) => { await page.goto(`${base}/anchor/blank.html`); await sleep(3000); });
       console.log(`idle ${idle.cpu.toFixed(1)} %`);
       for (const name of ONLY) {
-        const s = await measure(guardPort, name, reach[name]);
+        // floor-NAME: the floor page's variant NAME (anchor/floor.js).
+        const variant = /^floor-(.+)$/.exec(name);
+        const s = await measure(guardPort, name, variant
+          ? async (page) => { await page.goto(`${base}/anchor/floor.html?variant=${variant[1]}`); await sleep(3000); }
+          : reach[name]);
         console.log(`${name} ${s.cpu.toFixed(1)} % (above idle ${(s.cpu - idle.cpu).toFixed(1)}), passes/s ${s.passes.toFixed(0)}, ` +
                     `presents/s ${s.puts.toFixed(1)}: ${s.parts}`);
       }

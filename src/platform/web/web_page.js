@@ -137,7 +137,8 @@ var LibraryVordixWeb = {
       var picture = VordixWeb.picture;
       if (!picture || picture.data.buffer !== HEAPU8.buffer || picture.data.byteOffset !== pixels) {
         picture = VordixWeb.picture = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, pixels, 320 * 200 * 4), 320, 200);
-        VordixWeb.context = canvas.getContext('2d');
+        // Opaque: the browser need not blend the picture over the page.
+        VordixWeb.context = canvas.getContext('2d', {alpha: false});
       }
       VordixWeb.context.putImageData(picture, 0, 0, 0, first, 320, end - first);
     },
@@ -277,7 +278,10 @@ var LibraryVordixWeb = {
 
     // ---- Sound ----------------------------------------------------------------
     // Browsers let a page sound only after the player has touched it.
+    // A silent game (?nosound) never opens the audio: a running AudioContext
+    // costs the browser even when nothing sounds.
     unlockAudio: function() {
+      if (Module['vordixSilent']) return;
       var Context = typeof window !== 'undefined' && (window.AudioContext || window.webkitAudioContext);
       if (!Context) return;
       if (!VordixWeb.audio) {

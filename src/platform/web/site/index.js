@@ -230,6 +230,7 @@
     vordixFullscreen: toggleFullscreen,
     vordixTableDamaged: function(damaged) { fresh.hidden = !damaged; },
     vordixVolumeGiven: options.has('volume'),
+    vordixSilent: options.has('nosound'),
     vordixSoundChanged: showSound,
     vordixNote: showNote,
     vordixEnded: function(status, message) {
