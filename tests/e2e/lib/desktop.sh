@@ -49,7 +49,9 @@ start_display() {
   done
   DESKTOP_COUNT=$((DESKTOP_COUNT + 1))
   local told="$WORK/display-$DESKTOP_COUNT.txt"
-  Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp 3>"$told" >/dev/null 2>&1 &
+  # -noreset: a window closing as the last client must not reset the server
+  # under the next one to connect (it then finds no display for a moment).
+  Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp -noreset 3>"$told" >/dev/null 2>&1 &
   local server=$!
   DESKTOP_PIDS+=($server)
   local tries
