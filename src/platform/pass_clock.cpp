@@ -113,6 +113,7 @@ void PassClock::Wait(PaceHooks& hooks, Time deadline, bool forPoll) {
 
 void PassClock::Poll(PaceHooks& hooks, PollKind kind) {
   quiet_ = false;  // the game may have drawn since the last frame
+  const Duration period = kind == PollKind::kKeyPoll ? keyPollPeriod_ : passPeriod_;
   Time now = hooks.Now();
   // The polls a nap passed over are caught up, so that the game keeps its
   // pace; those a slow pass missed are not.
@@ -127,7 +128,6 @@ void PassClock::Poll(PaceHooks& hooks, PollKind kind) {
       Show(hooks, now);
       now = hooks.Now();
       nap = quiet_;
-      const Duration period = kind == PollKind::kKeyPoll ? keyPollPeriod_ : passPeriod_;
       if (nap) wake = now + std::min<Duration>(kNap, period * kMostPollsInANap);
     }
     Wait(hooks, std::max(nextPoll_, wake), true);
@@ -135,7 +135,7 @@ void PassClock::Poll(PaceHooks& hooks, PollKind kind) {
   } else {
     Wait(hooks, now, true);
   }
-  nextPoll_ += kind == PollKind::kKeyPoll ? keyPollPeriod_ : passPeriod_;
+  nextPoll_ += period;
 }
 
 void PassClock::Resume(Time now) { nextPoll_ = std::max(nextPoll_, now); }
