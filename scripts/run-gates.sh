@@ -11,13 +11,19 @@
 # cores, so the tests run as fast, and keep the timing, they would have
 # alone. When a gate needs a build that is not done yet, the build ahead is
 # stopped and finished at normal priority (make goes on from where it
-# stopped). What a build ahead printed is shown when its gate comes.
+# stopped). What a build ahead printed is shown when its gate comes. At the
+# end, pass or fail, the run says when each step started and how long it
+# took.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 make=${MAKE:-make}
 
 ahead=$(mktemp -d)
 ahead_pid=
+start=$(date +%s)
+# Each step's start, end (seconds since 1970) and name, one a line.
+steps=$ahead/steps
+: >"$steps"
 stop_ahead() {
   # The builds ahead run in a process group of their own (setsid).
   if [ -n "$ahead_pid" ]; then
@@ -26,12 +32,24 @@ stop_ahead() {
   fi
   ahead_pid=
 }
-trap 'stop_ahead; rm -rf "$ahead"' EXIT
+show_steps() {
+  echo "== the steps: start and length in seconds, from the start of make test =="
+  sort -n "$steps" | while read -r from to what; do
+    printf '%6d %6d  %s\n' $((from - start)) $((to - from)) "$what"
+  done
+  printf '%13d  in all\n' $(($(date +%s) - start))
+}
+trap 'stop_ahead; show_steps; rm -rf "$ahead"' EXIT
 trap 'exit 130' INT
 trap 'exit 143' TERM
 
 gate() {
-  "$make" --no-print-directory "$@" || exit $?
+  local from status
+  from=$(date +%s)
+  "$make" --no-print-directory "$@"
+  status=$?
+  echo "$from $(date +%s) ${*: -1}$([ "$status" = 0 ] || echo ", failed")" >>"$steps"
+  [ "$status" = 0 ] || exit "$status"
 }
 
 # start_ahead TARGET...: makes each target in turn, at the lowest priority,
@@ -43,8 +61,11 @@ start_ahead() {
     dir=$1 make=$2
     shift 2
     for target; do
+      from=$(date +%s)
+      echo "$from" > "$dir/$target.from"
       nice -n 19 chrt --idle 0 "$make" --no-print-directory "$target" > "$dir/$target.log" 2>&1
       status=$?
+      echo "$from $(date +%s) $target, made ahead at low priority" >>"$dir/steps"
       echo "$status" > "$dir/$target.status"
       [ "$status" = 0 ] || exit "$status"
     done' run-gates "$ahead" "$make" "$@" &
@@ -61,6 +82,8 @@ built() {
   [ "$(cat "$ahead/$target.status" 2>/dev/null)" = 0 ] && done=1
   if [ -z "$done" ]; then
     stop_ahead
+    [ -f "$ahead/$target.from" ] &&
+      echo "$(cat "$ahead/$target.from") $(date +%s) $target, ahead at low priority until stopped" >>"$steps"
     start_ahead "$@"
   fi
   if [ -s "$ahead/$target.log" ]; then
@@ -79,5 +102,7 @@ gate TESTS_ONLY=1 test-unit
 built web build-asan
 gate TESTS_ONLY=1 test-web
 built build-asan
-gate TESTS_ONLY=1 test-sanitize test-fuzz test-soak
+gate TESTS_ONLY=1 test-sanitize
+gate TESTS_ONLY=1 test-fuzz
+gate TESTS_ONLY=1 test-soak
 echo "make test: all gates passed"
