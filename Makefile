@@ -10,7 +10,9 @@ WORLD_PORT ?= 8080
 WORLD_BENCH_SECONDS ?= 10
 
 # The clang build of the quality gates (docs/quality.md): the tests under the
-# sanitizers and the fuzz targets.
+# sanitizers and the fuzz targets. Its debug information is line tables, all
+# a sanitizer's report needs (file, line and inlined calls), and lld links
+# its many executables in half the time of the system's linker.
 ASAN_BUILD ?= build-asan
 BENCH_BUILD ?= build-bench
 # The WebAssembly build (emscripten): the site, and the game under node for
@@ -27,7 +29,8 @@ FUZZ_SECONDS ?= 600
 SOAK_SECONDS ?= 120
 SANITIZER_ENV = ASAN_OPTIONS=halt_on_error=1:detect_leaks=1:detect_stack_use_after_return=1:strict_init_order=1 \
                 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
-CLANG_FLAGS = -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVORDIX_SDL=OFF
+CLANG_FLAGS = -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVORDIX_SDL=OFF \
+              '-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -gline-tables-only -DNDEBUG' -DCMAKE_EXE_LINKER_FLAGS=-fuse-ld=lld
 
 .PHONY: all deps deps-game build build-play play test test-unit test-web test-sanitize test-fuzz test-soak \
         build-asan fuzz bench bench-instructions web serve-web world bench-world clean

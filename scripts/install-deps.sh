@@ -13,13 +13,13 @@ what=${1:-test}
 # Building and playing: a compiler, CMake, SDL2, zlib (screenshots), libcurl
 # and nlohmann-json (the window's way to the world table, --world).
 game_packages=(build-essential cmake g++ libsdl2-dev zlib1g-dev libcurl4-openssl-dev nlohmann-json3-dev)
-# The tests on top: clang and its sanitizers and libFuzzer, GoogleTest,
+# The tests on top: clang, its sanitizers and libFuzzer and its linker, GoogleTest,
 # Benchmark, valgrind, the window under a virtual display with a window
 # manager, the web build (and the minifiers of its site's scripts and style
 # sheets) and a browser, the metadata checker, the layout
 # checker; the world hall of fame's service (vordix-server) and the
 # PostgreSQL its tests start.
-test_packages=(clang llvm libclang-rt-14-dev libgtest-dev libgmock-dev googletest
+test_packages=(clang llvm lld libclang-rt-14-dev libgtest-dev libgmock-dev googletest
                libbenchmark-dev libgif-dev xvfb xauth valgrind openbox xdotool x11-utils x11-apps
                appstream
                emscripten terser esbuild nodejs python3 chromium clang-format-14
