@@ -31,21 +31,17 @@ if(VORDIX_WEB_SOURCES)
   # The high-score table's lock waits for the browser's storage.
   set(web_library ${PROJECT_SOURCE_DIR}/src/platform/web/web_page.js)
   set(web_store ${PROJECT_SOURCE_DIR}/src/platform/web/web_store.js)
-  # The C library's and C++ library's text, number, stream, locale and file
-  # code and the game's parsers, formatters and file codecs never wait, nor
-  # call back into anything that does: they are left out of the code that
-  # can pause (a third of the download). A function on the way to a wait
-  # must never be listed here. ('.' stands for a space: templates are named
-  # after their return type.) Sized for the download rather than speed (-Oz,
-  # the small allocator): the game's passes are a small part of the page's
-  # work.
-  set(never_waits '__*' 'dl*' '*printf*' '*scanf*' 'fmt_*'
-    'std::__2::money_*' 'std::__2::num_*' 'std::__2::time_*' 'std::__2::locale*' 'std::__2::basic_*stream*'
-    'std::__2::__num_*' 'std::__2::ctype*' 'std::__2::codecvt*' 'std::__2::moneypunct*' 'std::__2::numpunct*'
-    'std::__2::__fs::*' 'std::__2::basic_string*' '*.std::__2::money_*' '*.std::__2::num_*' '*.std::__2::time_*'
-    'std::__2::__money_*' 'std::__2::__time_*' 'std::__2::__codecvt*'
-    'vordix::picture::*' 'vordix::Parse*' 'vordix::Format*' 'vordix::*Png*' 'vordix::StateDump*'
-    'vordix::FindOption*')
+  # The C library's number text, the C++ library's strings and file
+  # operations and the game's parsers, formatters and picture decoder never
+  # wait, nor call back into anything that does: they are left out of the
+  # code that can pause. A function on the way to a wait must never be
+  # listed here. The page's program links no C++ streams or locales (its
+  # messages are strings, app/game_run.h) nor the command line's settings,
+  # folders and outputs (app/run.h). Sized for the download rather than
+  # speed (-Oz, the small allocator): the game's passes are a small part of
+  # the page's work.
+  set(never_waits '__*' '*printf*' 'fmt_*' 'std::__2::__fs::*' 'std::__2::basic_string*'
+    'vordix::picture::*' 'vordix::Parse*' 'vordix::Format*' 'vordix::FindOption*')
   list(JOIN never_waits "," never_waits)
   target_link_options(vordix-web PRIVATE -Oz -sMALLOC=emmalloc -sASYNCIFY -sASYNCIFY_IMPORTS=vordix_web_lock_file,vordix_web_sleep
     "-sASYNCIFY_REMOVE=[${never_waits}]" -sENVIRONMENT=web

@@ -36,6 +36,7 @@ class TestMachine : public PaceHooks {
   Time Now() override { return now; }
   Woken SleepUntil(Time time) override {
     ++sleeps;
+    longestSleep = std::max(longestSleep, time - now);
     const auto woken = [this] { return Pump() ? Woken::kKey : Woken::kTime; };
     if (delivered < keys.size() && keys[delivered] <= now) return woken();
     const Time key = delivered < keys.size() ? keys[delivered] : Time::max();
@@ -57,6 +58,7 @@ class TestMachine : public PaceHooks {
     while (delivered < keys.size() && keys[delivered] <= now) ++delivered;
     return read < delivered;
   }
+  bool PadPluggedIn() override { return padPluggedIn; }
   bool Present() override {
     frames.push_back(now);
     pollsShown.push_back(polls);
@@ -94,6 +96,8 @@ class TestMachine : public PaceHooks {
   std::vector<int> pollsShown;
   int polls = 0;
   int sleeps = 0;
+  Duration longestSleep{};
+  bool padPluggedIn = false;
 };
 
 constexpr double kSixtyHertz = 60;
@@ -169,14 +173,22 @@ TEST(PassClock, AKeyIsShownTheMomentTheGameHasReadIt) {
     if (machine.Poll(pace, PollKind::kPass)) reads.push_back(machine.now);
   }
   ASSERT_EQ(reads.size(), machine.keys.size());
+  std::vector<Time> keyFrames;
   for (std::size_t i = 0; i < reads.size(); ++i) {
     const auto shown =
         std::find_if(machine.frames.begin(), machine.frames.end(), [&](Time t) { return t >= reads[i]; });
     ASSERT_NE(shown, machine.frames.end());
     EXPECT_LT(*shown - machine.keys[i], milliseconds(3)) << "key " << i << " waited for the grid";
+    keyFrames.push_back(*shown);
   }
-  // The frames of the grid went on as they were.
-  EXPECT_NEAR(static_cast<double>(machine.frames.size()), 132 + 20, 3);
+  // Only a key's frame comes sooner than a period after the one before; the
+  // grid starts again from it. So there are hardly more frames than the
+  // display shows (132), not one more for every key.
+  for (std::size_t i = 1; i < machine.frames.size(); ++i) {
+    if (std::find(keyFrames.begin(), keyFrames.end(), machine.frames[i]) != keyFrames.end()) continue;
+    EXPECT_GE(machine.frames[i] - machine.frames[i - 1], Period(kSixtyHertz) - milliseconds(1)) << "frame " << i;
+  }
+  EXPECT_LE(machine.frames.size(), 132u + 20 / 2);
 }
 
 TEST(PassClock, ThePausesPollsHideItsBannerForAFifthOfASecond) {
@@ -220,6 +232,25 @@ TEST(PassClock, AGameWaitingForThePlayerNapsYetAKeyOrAnEventIsSeenAtOnce) {
   EXPECT_LT(*shown - (machine.start + milliseconds(5000)), Period(kSixtyHertz) + milliseconds(3));
   // The polls a nap passed over ran when it ended: the game kept its pace.
   EXPECT_NEAR(machine.polls, 5000, 130);
+}
+
+TEST(PassClock, WithAPadPluggedInNoSleepIsLongerThanItsLook) {
+  // The title again: a pad's buttons raise no event, so a nap would not see
+  // them. With no pad, the same title naps a quarter second at a time.
+  for (const bool pad : {false, true}) {
+    TestMachine machine;
+    machine.drawsEveryPoll = false;
+    machine.padPluggedIn = pad;
+    PassClock pace = MakePace(machine);
+    while (machine.now - machine.start < std::chrono::seconds(3)) machine.Poll(pace, PollKind::kPass);
+    if (pad) {
+      EXPECT_LE(machine.longestSleep, milliseconds(10));
+    } else {
+      EXPECT_GE(machine.longestSleep, milliseconds(200));
+    }
+    // (Less, at most, the polls of a nap not yet over.)
+    EXPECT_NEAR(machine.polls, 1500, 130) << (pad ? "a pad" : "no pad");
+  }
 }
 
 TEST(PassClock, AtTheFastestPacesANapPassesOverNoMorePollsThanAFrameDoes) {

@@ -1,12 +1,15 @@
 #include "app/blank_table_folder.h"
 
 #include <cstdlib>
+#include <string>
 #include <system_error>
 
 #include "app/data_directory.h"
 #include "halloffame/high_score_table.h"
 #include "platform/file_paths.h"
+#include "platform/file_save.h"
 #include "platform/program_end.h"
+#include "platform/whole_file.h"
 
 namespace vordix {
 namespace fs = std::filesystem;
@@ -20,10 +23,15 @@ BlankTableFolder::BlankTableFolder(Platform& platform, std::string& error) {
     return;
   }
   const fs::path folder = pattern;
-  // The pictures as the game finds them (their names may be in capitals).
+  // The pictures as the game finds them (their names may be in capitals),
+  // read as the game reads them. (Not std::filesystem::copy_file: in the
+  // page's build that brings in the C++ library's file streams.)
   for (const char* picture : {kGameFiles[0], kGameFiles[1]}) {
-    fs::copy_file(FindFile(platform.directory, picture), folder / picture, failure);
-    if (failure) {
+    std::string bytes;
+    std::string reason;
+    if (ReadWholeFile(FindFile(platform.directory, picture), {kLargestPictureFile, "a picture file", false}, bytes,
+                      reason) != WholeFileResult::kRead ||
+        !WriteWholeFile(folder / picture, bytes, reason)) {
       error = "cannot copy " + std::string(picture) + " from " + platform.directory.string() + " to " + folder.string();
       fs::remove_all(folder, failure);
       return;

@@ -12,8 +12,6 @@
 namespace vordix {
 namespace fs = std::filesystem;
 
-const char* const kGameFiles[3] = {"vordix1.dat", "vordix2.dat", "highscor.dat"};
-
 namespace {
 
 // Files copied from a DOS disk may have their names in capitals.
@@ -162,8 +160,7 @@ fs::path ChooseFolder(const DirectorySettings& settings, std::string& warning) {
 DirectorySettings ThisProcessDirectorySettings() {
   DirectorySettings settings;
   std::error_code error;
-  settings.current = fs::current_path(error);
-  if (error) settings.current = ".";
+  settings.current = StartingDirectory();
   if (const char* value = std::getenv("XDG_DATA_HOME")) settings.dataHome = value;
   if (const char* value = std::getenv("HOME")) settings.home = value;
   settings.temporary = fs::temp_directory_path(error);

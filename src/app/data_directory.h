@@ -12,7 +12,7 @@
 namespace vordix {
 
 // The files the game reads, in the order they are put in place.
-extern const char* const kGameFiles[3];
+inline constexpr const char* kGameFiles[3] = {"vordix1.dat", "vordix2.dat", "highscor.dat"};
 
 struct DirectorySettings {
   std::filesystem::path current;               // where the game was started

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <exception>
 #include <new>
-#include <sstream>
+#include <string>
 #include <system_error>
 
 #include "platform/code_page.h"
@@ -173,33 +173,36 @@ std::optional<KeyScript> LoadKeyScript(const std::filesystem::path& file, std::s
 namespace {
 
 // The lines of `count` presses of one key.
-void FormatKey(std::ostream& out, std::string_view key, std::int64_t count) {
+void FormatKey(std::string& out, std::string_view key, std::int64_t count) {
   const std::optional<std::string> name = NameOfKey(std::string(key));
   if (name) {
-    out << *name;
-    if (count > 1) out << ' ' << count;
-    out << '\n';
+    out += *name;
+    if (count > 1) out += ' ' + std::to_string(count);
+    out += '\n';
     return;
   }
   const auto code = key.size() == 1 ? static_cast<unsigned char>(key[0]) : 0;
   if (code == '#' || code >= 128) {
-    for (std::int64_t i = 0; i < count; ++i) out << "type " << CharacterOfCode(code) << '\n';
+    for (std::int64_t i = 0; i < count; ++i) {
+      out += "type ";
+      out += CharacterOfCode(code);
+      out += '\n';
+    }
     return;
   }
-  out << "# a key no line can give:";
-  for (char c : key) out << ' ' << static_cast<int>(static_cast<unsigned char>(c));
-  out << "\nwait " << count << '\n';
+  out += "# a key no line can give:";
+  for (char c : key) out += ' ' + std::to_string(static_cast<int>(static_cast<unsigned char>(c)));
+  out += "\nwait " + std::to_string(count) + '\n';
 }
 
 }  // namespace
 
 std::string FormatKeyScript(const KeyScript& script) {
-  std::ostringstream out;
-  out << "# vordix key script\n";
-  if (script.seed) out << "seed " << SingleText(*script.seed) << '\n';
+  std::string out = "# vordix key script\n";
+  if (script.seed) out += "seed " + SingleText(*script.seed) + '\n';
   for (const ScriptEntry& entry : script.entries) {
     if (entry.wait) {
-      out << "wait " << entry.count << '\n';
+      out += "wait " + std::to_string(entry.count) + '\n';
     } else if (entry.typed) {
       const std::string_view rest =
           std::string_view(entry.key).substr(entry.key.size() - static_cast<std::size_t>(entry.count));
@@ -208,7 +211,7 @@ std::string FormatKeyScript(const KeyScript& script) {
       FormatKey(out, entry.key, entry.count);
     }
   }
-  return out.str();
+  return out;
 }
 
 void RecordPoll(KeyScript& script, const std::string& key) {

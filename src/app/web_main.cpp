@@ -6,16 +6,16 @@
 
 #include <memory>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "app/game_run.h"
 #include "app/key_script.h"
 #include "app/parse_options.h"
 #include "app/recording_backend.h"
-#include "app/run.h"
 #include "app/world_answer.h"
 #include "halloffame/high_score_table.h"
+#include "platform/file_paths.h"
 #include "platform/headless_backend.h"
 #include "platform/platform.h"
 #include "platform/web/web_backend.h"
@@ -40,14 +40,23 @@ class PageRecording : public RecordingBackend {
   }
 };
 
-// The page always records. The key script, if any, is played into the
-// recording by the run (the seed is the run's: fixed, or the clock's first
-// reading).
-std::unique_ptr<Backend> MakeWebBackend(const WindowSettings& settings, std::string& error) {
-  error.clear();
-  auto backend = std::make_unique<PageRecording>(std::make_unique<WebBackend>(settings), std::nullopt);
-  recording = backend.get();
-  return backend;
+// The page's part of the run: the browser backend, its settings from the
+// address's options alone (a page keeps no settings file, and its
+// screenshots are downloads), always recorded (the key script, if any, is
+// played into the recording by the run; the seed is the run's: fixed, or the
+// clock's first reading). The game runs in the folder the page put its files
+// in and started it in.
+RunParts PageRun(const Options& options) {
+  RunParts parts;
+  parts.open = [&options](std::string& error) -> std::unique_ptr<Backend> {
+    error.clear();
+    auto backend =
+        std::make_unique<PageRecording>(std::make_unique<WebBackend>(WindowSettingsOf(options)), std::nullopt);
+    recording = backend.get();
+    return backend;
+  };
+  parts.chooseDirectory = [](Platform& platform) { platform.directory = StartingDirectory(); };
+  return parts;
 }
 
 // The one game of a world run (?world=), for the page to send.
@@ -121,19 +130,20 @@ int main(int argc, char** argv) {
   std::string error;
   std::optional<Options> options = ParseOptions(arguments, error);
   int status = 2;
-  std::ostringstream messages;
+  std::string messages;
+  const MessageSink say = [&messages](const std::string& line) { messages += line + '\n'; };
   if (!options) {
-    messages << "vordix: " << error << '\n';
+    say("vordix: " + error);
   } else if (options->worldSendFile || options->worldServer) {
-    messages << "vordix: the page sends world runs itself; --world-send and --world-server are for the window\n";
+    say("vordix: the page sends world runs itself; --world-send and --world-server are for the window");
   } else if (options->worldBoard) {
-    status = RunFromOptions(*options, MakeWebBackend, messages, [](Platform&, const GameResult& result) {
+    status = RunGame(*options, PageRun(*options), say, [](Platform&, const GameResult& result) {
       worldResult = result;
       return 0;
     });
   } else {
-    status = RunFromOptions(*options, MakeWebBackend, messages);
+    status = RunGame(*options, PageRun(*options), say);
   }
-  vordix_web_ended(status, messages.str().c_str());
+  vordix_web_ended(status, messages.c_str());
   return status;
 }

@@ -45,4 +45,10 @@ fs::path FollowLinks(fs::path path) {
   return start;
 }
 
+fs::path StartingDirectory() {
+  std::error_code error;
+  const fs::path current = fs::current_path(error);
+  return error ? fs::path(".") : current;
+}
+
 }  // namespace vordix

@@ -1,5 +1,6 @@
 // Finding the game's files: names as the game spells them, files as a DOS
-// copy may have named them, and tables kept elsewhere behind a link.
+// copy may have named them, tables kept elsewhere behind a link, and the
+// directory the program started in.
 #pragma once
 
 #include <filesystem>
@@ -16,5 +17,9 @@ std::filesystem::path FindFile(const std::filesystem::path& folder, std::string_
 // that does not exist yet). The path itself when it is no link, or when the
 // links go round in a loop.
 std::filesystem::path FollowLinks(std::filesystem::path path);
+
+// The directory the program was started in ("." when the system cannot
+// say).
+std::filesystem::path StartingDirectory();
 
 }  // namespace vordix

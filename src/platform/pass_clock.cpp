@@ -20,6 +20,8 @@ constexpr auto kNap = std::chrono::milliseconds(250);
 // ...but never longer than this many polls, so that the polls it passed over
 // run together quickly even at the fastest paces.
 constexpr int kMostPollsInANap = 1000;
+// While a game pad is plugged in, its buttons are looked at this often.
+constexpr auto kPadLook = std::chrono::milliseconds(10);
 
 }  // namespace
 
@@ -83,8 +85,11 @@ void PassClock::Wait(PaceHooks& hooks, Time deadline, bool forPoll) {
     // A key for a waiting poll: the poll runs as soon as it is due.
     if (keyCame && forPoll) deadline = std::min(deadline, std::max(nextPoll_, now));
     if (showNow_ && now < deadline) {
-      // A frame off the grid, for a key; the grid goes on as it was.
+      // A frame off the grid, for a key. The grid starts again from it, so
+      // that frames never go out closer together than the display shows
+      // them: the frame the grid had next would have shown little new.
       Show(hooks, now);
+      if (!quiet_) nextFrame_ = now + framePeriod_;
       now = hooks.Now();
     } else if (now >= nextFrame_ && (now < deadline || now >= nextFrame_ + framePeriod_)) {
       // A frame due when the wait is over waits for the polls that are due
@@ -104,7 +109,9 @@ void PassClock::Wait(PaceHooks& hooks, Time deadline, bool forPoll) {
     // bounds how late a note of the backend's own (a volume shown for a
     // while) goes away.
     const bool nap = quiet_ && (!forPoll || now - lastChange_ >= kIdleAfter);
-    const PaceHooks::Woken woken = hooks.SleepUntil(std::min(deadline, nap ? now + kNap : nextFrame_));
+    Time until = std::min(deadline, nap ? now + kNap : nextFrame_);
+    if (hooks.PadPluggedIn()) until = std::min(until, now + kPadLook);
+    const PaceHooks::Woken woken = hooks.SleepUntil(until);
     keyCame = woken == PaceHooks::Woken::kKey;
     eventCame = woken == PaceHooks::Woken::kEvent;
     if (eventCame) Stir(hooks.Now());

@@ -36,6 +36,9 @@ class PaceHooks {
   // While the player is away (the window unfocused or minimised, the tab
   // hidden) the game is held here; the time it was held, or zero.
   virtual std::chrono::steady_clock::duration HoldWhileAway() { return {}; }
+  // A game pad is plugged in. Its buttons raise no event to end a sleep, so
+  // while one is there the game never sleeps long without looking at them.
+  virtual bool PadPluggedIn() { return false; }
 };
 
 class PassClock {

@@ -81,18 +81,34 @@ async function main() {
   const { url } = server;
   const browser = await kit.launchBrowser();
   try {
-    // Load to title, five times over, each in a fresh page (the server's
-    // files are in the browser's cache after the first).
+    // Load to title, five times over, each in a fresh context (an empty
+    // cache of its own). Then, read from the page's timeline once the
+    // title is up (so as not to slow it), when its steps were done.
     const times = [];
+    const steps = [];
     for (let i = 0; i < 5; ++i) {
       const context = await browser.newContext();
       const page = await context.newPage();
       await page.goto(url);
       await page.waitForFunction(() => window.vordix.passes() > 0, null, { timeout: 30000, polling: 'raf' });
       times.push(await page.evaluate(() => performance.now()));
+      steps.push(await page.evaluate(() => {
+        const navigation = performance.getEntriesByType('navigation')[0];
+        const files = performance.getEntriesByType('resource');
+        const paint = performance.getEntriesByName('first-paint')[0];
+        return { page: navigation.responseEnd, files: Math.max(...files.map((f) => f.responseEnd)),
+                 wasm: Math.max(...files.filter((f) => /\.wasm$/.test(f.name)).map((f) => f.responseEnd)),
+                 paint: paint ? paint.startTime : NaN, scripts: navigation.domContentLoadedEventEnd,
+                 loaded: navigation.loadEventEnd };
+      }));
       await context.close();
     }
-    console.log(`load to title: ${times.map((t) => t.toFixed(0)).join(', ')} ms (first with an empty cache)`);
+    console.log(`load to title: ${times.map((t) => t.toFixed(0)).join(', ')} ms (each with an empty cache)`);
+    const median = (list) => list.slice().sort((a, b) => a - b)[Math.floor(list.length / 2)].toFixed(0);
+    const step = (name) => median(steps.map((s) => s[name]));
+    console.log(`  by step (median ms from the start): page ${step('page')}, its files all in ${step('files')} ` +
+                `(the wasm ${step('wasm')}), first paint ${step('paint')}, its scripts run ${step('scripts')}, ` +
+                `loaded ${step('loaded')}, title ${median(times)}`);
     await measure(browser, url + '?keys=title.keys', 'title', 2);
     await measure(browser, url + '?keys=play.keys', 'play', 6);
   } finally {

@@ -8,6 +8,9 @@
 //   rows       only the two rows that changed are put
 //   dots       only a few dots change a frame (stars), each put alone
 //   still      the frame callback runs, nothing is put
+//   ticks      no frame callback: a timer wakes the page 60 times a second,
+//              nothing is put
+//   naps       the same timer four times a second
 //   dressed    the page around the game's canvas: a gradient, a shadow
 //   dressed-layer  the same, the canvas on a layer of its own (will-change)
 //   layer      the canvas on a layer of its own
@@ -43,6 +46,12 @@ function loop(draw) {
     requestAnimationFrame(frame);
   };
   requestAnimationFrame(frame);
+}
+// A timer that wakes the page every MS and does nothing: what a game that
+// waits on a timer costs with nothing to show.
+function tick(ms) {
+  const wake = () => setTimeout(wake, ms);
+  wake();
 }
 function context2d(options) {
   const context = canvas.getContext('2d', options);
@@ -95,6 +104,8 @@ const variants = {
     variants.put();
   },
   still: () => { canvas.getContext('2d', { alpha: false }); loop(() => {}); },
+  ticks: () => { canvas.getContext('2d', { alpha: false }); tick(1000 / 60); },
+  naps: () => { canvas.getContext('2d', { alpha: false }); tick(250); },
   dots: () => {
     const context = canvas.getContext('2d', { alpha: false });
     context.putImageData(image, 0, 0);

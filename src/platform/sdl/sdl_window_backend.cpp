@@ -29,9 +29,6 @@ constexpr auto kScreenshotNoteTime = std::chrono::seconds(3);
 constexpr auto kSettingsNoteTime = std::chrono::milliseconds(6000);
 // While held, the window wakes this often to look at its events.
 constexpr int kHeldWakeMs = 100;
-// With a controller plugged in, its buttons are looked at this often while
-// the game sleeps.
-constexpr auto kControllerLook = std::chrono::milliseconds(10);
 
 // A folder as a note shows it: the home folder as "~".
 std::string ShortFolder(const std::filesystem::path& folder) {
@@ -235,11 +232,11 @@ void SdlWindowBackend::ShowControls(Platform& platform) {
 PaceHooks::Woken SdlWindowBackend::SleepUntil(Time time) {
   // Woken by the window's events, so that a key is seen the moment it is
   // pressed. (With a controller plugged in SDL would look for events every
-  // millisecond instead; the plain sleep is kinder then, and short enough
-  // for the controller's buttons to be looked at often.)
+  // millisecond instead; the plain sleep is kinder then, and the clock keeps
+  // it short enough for the controller's buttons to be looked at often.)
   const auto whole = std::chrono::duration_cast<std::chrono::milliseconds>(time - Clock::now()).count();
   if (SDL_NumJoysticks() != 0) {
-    std::this_thread::sleep_until(std::min(time, Clock::now() + kControllerLook));
+    std::this_thread::sleep_until(time);
     return Woken::kTime;
   }
   if (whole >= 1) {
@@ -252,6 +249,8 @@ PaceHooks::Woken SdlWindowBackend::SleepUntil(Time time) {
   std::this_thread::sleep_until(time);
   return Woken::kTime;
 }
+
+bool SdlWindowBackend::PadPluggedIn() { return SDL_NumJoysticks() != 0; }
 
 bool SdlWindowBackend::Present() {
   // Never more often than the display refreshes; with vsync the frame goes

@@ -49,6 +49,7 @@ class SdlWindowBackend : public RealTimeBackend {
   // and nothing is recorded until the player comes back. Returns the time
   // the game was held, or zero when the window is not away.
   Duration HoldWhileAway() override;
+  bool PadPluggedIn() override;
   // RealTimeBackend
   void Sound(const Note& note) override;
   void Typing(bool on) override { input_->SetTyping(on); }

@@ -17,9 +17,6 @@ namespace {
 
 // While the tab is hidden the game sleeps in steps of this length.
 constexpr unsigned kHiddenSleepMs = 100;
-// With a pad there, its buttons are looked at this often while the game
-// sleeps.
-constexpr double kPadLookMs = 10;
 
 // The keys of the keyboard that repeat from their own press while the game
 // plays, as the window's default bindings have them: the arrows and Space.
@@ -176,7 +173,6 @@ bool WebBackend::Present() {
 PaceHooks::Woken WebBackend::SleepUntil(Time time) {
   // The game's clock runs rate_ times as fast as the page's.
   double ms = std::chrono::duration<double, std::milli>(time - Now()).count() / rate_;
-  if (PadThere()) ms = std::min(ms, kPadLookMs);
   if (vordix_web_sleep(std::clamp(std::ceil(ms), 0.0, 1000.0)) == 0) return Woken::kTime;
   return Pump() ? Woken::kKey : Woken::kEvent;
 }

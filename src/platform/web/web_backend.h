@@ -41,6 +41,7 @@ class WebBackend : public RealTimeBackend {
   // A hidden tab holds the game, and its clock: nothing is made up on
   // return.
   Duration HoldWhileAway() override;
+  bool PadPluggedIn() override { return PadThere(); }
   // RealTimeBackend
   void Sound(const Note& note) override;
   void Typing(bool on) override;
