@@ -7,8 +7,11 @@
 #include <SDL.h>
 
 #include <chrono>
+#include <condition_variable>
 #include <cstdlib>
+#include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -23,13 +26,73 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// One press of a pad button, held long enough to be seen and let go before
-// the held d-pad would repeat.
-void Press(SDL_Joystick* pad, SDL_GameControllerButton button) {
-  SDL_JoystickSetVirtualButton(pad, button, SDL_PRESSED);
-  std::this_thread::sleep_for(60ms);
-  SDL_JoystickSetVirtualButton(pad, button, SDL_RELEASED);
-  std::this_thread::sleep_for(60ms);
+// The pad's buttons as the window's event queue takes them in (an event
+// watch, called on the window's thread). The player waits for each change
+// to be taken in before the next one: a press the window had no time to see
+// would be lost on a busy machine, and one held until it is seen is let go
+// long before a held direction repeats.
+class PadEvents {
+ public:
+  PadEvents() { SDL_AddEventWatch(&PadEvents::Watch, this); }
+  ~PadEvents() { SDL_DelEventWatch(&PadEvents::Watch, this); }
+  PadEvents(const PadEvents&) = delete;
+  PadEvents& operator=(const PadEvents&) = delete;
+
+  // How many times BUTTON went down (or up) so far.
+  int Count(SDL_GameControllerButton button, bool down) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return counts_[{button, down}];
+  }
+  // Waits until BUTTON went down (or up) more than BEFORE times.
+  bool WaitPast(SDL_GameControllerButton button, bool down, int before) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    return changed_.wait_for(lock, 20s, [&] { return counts_[{button, down}] > before; });
+  }
+
+ private:
+  static int Watch(void* self, SDL_Event* event) {
+    if (event->type == SDL_CONTROLLERBUTTONDOWN || event->type == SDL_CONTROLLERBUTTONUP) {
+      auto& events = *static_cast<PadEvents*>(self);
+      {
+        std::lock_guard<std::mutex> lock(events.mutex_);
+        ++events.counts_[{event->cbutton.button, event->type == SDL_CONTROLLERBUTTONDOWN}];
+      }
+      events.changed_.notify_all();
+    }
+    return 1;
+  }
+
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  std::map<std::pair<int, bool>, int> counts_;
+};
+
+// Sets BUTTON down or up and waits until the window has taken it in.
+void Set(SDL_Joystick* pad, PadEvents& events, SDL_GameControllerButton button, bool down) {
+  const int before = events.Count(button, down);
+  SDL_JoystickSetVirtualButton(pad, button, down ? SDL_PRESSED : SDL_RELEASED);
+  EXPECT_TRUE(events.WaitPast(button, down, before))
+      << "the window never saw button " << button << (down ? " down" : " up");
+}
+
+// One press of a pad button: down until the window has seen it, then up.
+// Start ends the line: the window reads no more events after it, so its
+// letting go is not waited for.
+void Press(SDL_Joystick* pad, PadEvents& events, SDL_GameControllerButton button) {
+  Set(pad, events, button, true);
+  if (button == SDL_CONTROLLER_BUTTON_START) {
+    SDL_JoystickSetVirtualButton(pad, button, SDL_RELEASED);
+  } else {
+    Set(pad, events, button, false);
+  }
+}
+
+// Waits until the window has opened PAD as a game controller (it does so
+// when it sees the pad arrive), so that its buttons give it events.
+void WaitUntilOpened(SDL_Joystick* pad) {
+  const SDL_JoystickID id = SDL_JoystickInstanceID(pad);
+  for (int i = 0; i < 2000 && SDL_GameControllerFromInstanceID(id) == nullptr; ++i) std::this_thread::sleep_for(10ms);
+  EXPECT_NE(SDL_GameControllerFromInstanceID(id), nullptr) << "the window never opened the pad";
 }
 
 // Run on an X display of its own by tests/e2e/desktop_pad_picker.sh (SDL's
@@ -68,9 +131,10 @@ TEST(PadLetterPicker, APadAloneTypesANameWithAnAccentedLetter) {
       SDL_CONTROLLER_BUTTON_DPAD_RIGHT, SDL_CONTROLLER_BUTTON_DPAD_RIGHT, SDL_CONTROLLER_BUTTON_DPAD_RIGHT,
       SDL_CONTROLLER_BUTTON_DPAD_RIGHT, SDL_CONTROLLER_BUTTON_A,          SDL_CONTROLLER_BUTTON_START,
   };
+  PadEvents events;
   std::thread player([&] {
-    std::this_thread::sleep_for(300ms);  // the window has seen the pad
-    for (B button : presses) Press(pad, button);
+    WaitUntilOpened(pad);
+    for (B button : presses) Press(pad, events, button);
   });
   std::string name;
   try {
@@ -108,16 +172,16 @@ TEST(PadLetterPicker, ADirectionHeldAsTheLineBeginsDoesNotStepThePicker) {
   ASSERT_NE(pad, nullptr) << SDL_GetError();
 
   // Play: right held for a second (the game reads what it gives).
+  PadEvents events;
   platform.BusyWait(100000);  // the window sees the pad
   SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_DPAD_RIGHT, SDL_PRESSED);
   platform.BusyWait(300000);
   platform.keyBuffer.Clear();
   std::thread player([&] {
     std::this_thread::sleep_for(1500ms);  // right still held, the picker up
-    SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_DPAD_RIGHT, SDL_RELEASED);
-    std::this_thread::sleep_for(60ms);
-    Press(pad, SDL_CONTROLLER_BUTTON_A);
-    Press(pad, SDL_CONTROLLER_BUTTON_START);
+    Set(pad, events, SDL_CONTROLLER_BUTTON_DPAD_RIGHT, false);
+    Press(pad, events, SDL_CONTROLLER_BUTTON_A);
+    Press(pad, events, SDL_CONTROLLER_BUTTON_START);
   });
   std::string name;
   try {
