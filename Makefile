@@ -44,8 +44,13 @@ deps-game:
 deps:
 	@bash scripts/install-deps.sh test
 
+# The game's code in the tests' build keeps line tables as its debug
+# information (functions and lines: what a failure's stack trace shows),
+# not its variables, for a quarter off its compile time. The machine code is
+# the same as with full debug information.
 build: deps
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVORDIX_WEB_BUILD_DIR=$(abspath $(WEB_BUILD)) $(CMAKE_FLAGS)
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo '-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG' \
+	  -DVORDIX_WEB_BUILD_DIR=$(abspath $(WEB_BUILD)) $(CMAKE_FLAGS)
 	cmake --build $(BUILD) -j$(JOBS)
 
 # The game in a window, in the player's data folder (~/.local/share/vordix,
