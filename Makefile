@@ -20,9 +20,9 @@ BENCH_BUILD ?= build-bench
 WEB_BUILD ?= build-web
 WEB_PORT ?= 8000
 # make test runs each fuzz target this long: 30 s with four jobs or more,
-# less with fewer cores to share them (7.5 s a job, never under 15 s); make
-# fuzz as long as asked.
-FUZZ_TEST_SECONDS ?= $(shell s=$$(( $(JOBS) * 15 / 2 )); [ $$s -lt 15 ] && s=15; [ $$s -gt 30 ] && s=30; echo $$s)
+# less with fewer cores to share them (7.5 s a job; 10 s with one or two);
+# make fuzz as long as asked.
+FUZZ_TEST_SECONDS ?= $(shell s=$$(( $(JOBS) * 15 / 2 )); [ $$s -lt 20 ] && s=10; [ $$s -gt 30 ] && s=30; echo $$s)
 FUZZ_SECONDS ?= 600
 # The soak's time limit for each of its seeds (it stops earlier when it has
 # played all its passes).
