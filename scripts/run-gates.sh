@@ -11,9 +11,15 @@
 # cores, so the tests run as fast, and keep the timing, they would have
 # alone. When a gate needs a build that is not done yet, the build ahead is
 # stopped and finished at normal priority (make goes on from where it
-# stopped). What a build ahead printed is shown when its gate comes. At the
-# end, pass or fail, the run says when each step started and how long it
-# took.
+# stopped). What a build ahead printed is shown when its gate comes.
+#
+# Once the sanitizer build is done, the sanitizer tests begin ahead too,
+# beside the web tests (whose pages play in real time on a fraction of the
+# cores), at nice 19 rather than SCHED_IDLE, so that the web tests keep the
+# cores they ask for and the sanitizer tests still get the rest without
+# long stalls. Their gate waits for them, at normal priority from then on,
+# and shows what they printed. At the end, pass or fail, the run says when
+# each step started and how long it took.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 make=${MAKE:-make}
@@ -52,9 +58,10 @@ gate() {
   [ "$status" = 0 ] || exit "$status"
 }
 
-# start_ahead TARGET...: makes each target in turn, at the lowest priority,
-# its output in $ahead/TARGET.log and, once done, its status in
-# $ahead/TARGET.status; the first that fails ends the chain.
+# start_ahead TARGET...: makes each target in turn, a build at the lowest
+# priority, a gate's tests (test-*, TESTS_ONLY=1) at nice 19; its output in
+# $ahead/TARGET.log and, once done, its status in $ahead/TARGET.status; the
+# first that fails ends the chain.
 start_ahead() {
   [ $# -gt 0 ] || return 0
   setsid bash -c '
@@ -63,9 +70,17 @@ start_ahead() {
     for target; do
       from=$(date +%s)
       echo "$from" > "$dir/$target.from"
-      nice -n 19 chrt --idle 0 "$make" --no-print-directory "$target" > "$dir/$target.log" 2>&1
-      status=$?
-      echo "$from $(date +%s) $target, made ahead at low priority" >>"$dir/steps"
+      case $target in
+        test-*)
+          nice -n 19 "$make" --no-print-directory TESTS_ONLY=1 "$target" > "$dir/$target.log" 2>&1
+          status=$?
+          how="begun ahead at nice 19" ;;
+        *)
+          nice -n 19 chrt --idle 0 "$make" --no-print-directory "$target" > "$dir/$target.log" 2>&1
+          status=$?
+          how="made ahead at low priority" ;;
+      esac
+      echo "$from $(date +%s) $target, $how$([ "$status" = 0 ] || echo ", failed")" >>"$dir/steps"
       echo "$status" > "$dir/$target.status"
       [ "$status" = 0 ] || exit "$status"
     done' run-gates "$ahead" "$make" "$@" &
@@ -94,15 +109,38 @@ built() {
   [ -n "$done" ] || gate "$target"
 }
 
+# tested TARGET: the gate TARGET, whose tests the chain ahead may have begun:
+# then they go on at normal priority until they end, and what they printed
+# is shown; else they run here.
+tested() {
+  local target=$1
+  if [ -n "$ahead_pid" ]; then
+    # The chain's processes, the tests' own included, at normal priority
+    # (what they start from now on inherits it).
+    renice -n 0 -g "$ahead_pid" >/dev/null 2>&1
+    wait "$ahead_pid" 2>/dev/null
+    ahead_pid=
+  fi
+  if [ -f "$ahead/$target.status" ]; then
+    echo "== $target, begun ahead at nice 19 while the web tests ran =="
+    cat "$ahead/$target.log"
+    local status
+    status=$(cat "$ahead/$target.status")
+    [ "$status" = 0 ] || exit "$status"
+  else
+    gate TESTS_ONLY=1 "$target"
+  fi
+}
+
 # The gates run their tests only (TESTS_ONLY=1): their builds are made here.
 gate build
 # (The packages are all there now: the builds ahead install nothing.)
-start_ahead web build-asan
+start_ahead web build-asan test-sanitize
 gate TESTS_ONLY=1 test-unit
-built web build-asan
+built web build-asan test-sanitize
 gate TESTS_ONLY=1 test-web
 built build-asan
-gate TESTS_ONLY=1 test-sanitize
+tested test-sanitize
 gate TESTS_ONLY=1 test-fuzz
 gate TESTS_ONLY=1 test-soak
 echo "make test: all gates passed"
