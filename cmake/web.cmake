@@ -47,8 +47,11 @@ if(VORDIX_WEB_SOURCES)
     "-sASYNCIFY_REMOVE=[${never_waits}]" -sENVIRONMENT=web
     "SHELL:--js-library ${web_library}" "SHELL:--js-library ${web_store}"
     -sEXPORTED_FUNCTIONS=_main,_vordix_recording,_vordix_web_code_of,_vordix_table_fault,_vordix_largest_table,_vordix_largest_key_script,_vordix_world_finished,_vordix_world_name,_vordix_world_points,_vordix_world_recording,_vordix_world_words,_malloc,_free
-    -sEXPORTED_RUNTIME_METHODS=ccall,UTF8ToString,stringToUTF8,lengthBytesUTF8,FS,addRunDependency,removeRunDependency)
+    -sEXPORTED_RUNTIME_METHODS=ccall,UTF8ToString,stringToUTF8,lengthBytesUTF8,FS,addRunDependency,removeRunDependency
+    --emit-symbol-map)
   set_target_properties(vordix-web PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${VORDIX_SITE_DIR} LINK_DEPENDS "${web_library};${web_store}")
+  # The link's map of the functions' names goes beside the site, not in it:
+  # a test reads it (web_links_no_streams).
   # Once more through binaryen's size optimizer, now that the linker has
   # dropped what the script does not use and asyncify has done its work: 2 %
   # off the download. The features are those of the build (no later wasm).
@@ -57,6 +60,7 @@ if(VORDIX_WEB_SOURCES)
     COMMAND ${VORDIX_WASM_OPT} -Oz --mvp-features --enable-mutable-globals -o ${VORDIX_SITE_DIR}/vordix-web.opt.wasm
       ${VORDIX_SITE_DIR}/vordix-web.wasm
     COMMAND ${CMAKE_COMMAND} -E rename ${VORDIX_SITE_DIR}/vordix-web.opt.wasm ${VORDIX_SITE_DIR}/vordix-web.wasm
+    COMMAND ${CMAKE_COMMAND} -E rename ${VORDIX_SITE_DIR}/vordix-web.js.symbols ${CMAKE_BINARY_DIR}/vordix-web.symbols
     VERBATIM)
 endif()
 

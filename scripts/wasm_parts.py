@@ -4,11 +4,18 @@ the largest functions, by the names of its name section (a build with
 --profiling-funcs; scripts/wasm-parts.sh makes one).
 
     python3 scripts/wasm_parts.py FILE.wasm [LARGEST]
+    python3 scripts/wasm_parts.py --no-streams FILE.symbols
+
+The second form checks the page's program links none of the C++ streams,
+locales and scanf (one of them anywhere adds tens of kilobytes to the
+download), by the symbol map its link writes (--emit-symbol-map: a line
+"index:name" for each function); it names those it finds and fails.
 
 "gzip alone" is a part's bytes compressed by themselves: a guide to what the
 part costs the download, not a share of the whole file's gzip."""
 import collections
 import gzip
+import os
 import re
 import sys
 
@@ -18,7 +25,7 @@ SECTIONS = {1: 'type', 2: 'import', 3: 'function', 4: 'table', 5: 'memory', 6: '
 # The parts, the first whose pattern a function's name matches.
 PARTS = [
     ('C++ streams, locales, scanf', re.compile(
-        r'std::__2::(basic_[io]?[fs]?stream|basic_ios|basic_streambuf|basic_filebuf|basic_stringbuf|ios_base|'
+        r'std::__2::(basic_[io]?(?:f|string)?stream|basic_ios|basic_streambuf|basic_filebuf|basic_stringbuf|ios_base|'
         r'locale|ctype|codecvt|num_get|num_put|__num_|money|time_get|time_put|__time|numpunct|moneypunct|'
         r'messages|collate|__stdinbuf|__stdoutbuf|ostreambuf|istreambuf|__codecvt|__widen|__pad_and_output|'
         r'__check_grouping|__scan_keyword|use_facet|has_facet)|ios_base|locale|scanf|^__floatscan|^__intscan')),
@@ -98,7 +105,36 @@ def read(path):
     return sections, functions
 
 
+def no_streams(path):
+    streams, pattern = PARTS[0]
+    if not os.path.isfile(path):
+        print(f'{path}: no symbol map (make web first)', file=sys.stderr)
+        return 77
+    names, found = 0, []
+    for line in open(path, encoding='utf-8', errors='replace'):
+        index, colon, name = line.rstrip('\n').partition(':')
+        if not colon:
+            continue
+        names += 1
+        # Characters a name section cannot hold are written \XX (hex).
+        name = re.sub(r'\\([0-9a-f]{2})', lambda m: chr(int(m.group(1), 16)), name)
+        if pattern.search(name):
+            found.append(name)
+    if not names:
+        print(f'{path}: no functions named', file=sys.stderr)
+        return 2
+    if found:
+        print(f'{path}: the page links {len(found)} functions of the {streams}:', file=sys.stderr)
+        for name in found[:20]:
+            print(f'  {name[:140]}', file=sys.stderr)
+        return 1
+    print(f'{path}: {names} functions, none of the {streams}')
+    return 0
+
+
 def main():
+    if sys.argv[1] == '--no-streams':
+        sys.exit(no_streams(sys.argv[2]))
     sections, functions = read(sys.argv[1])
     largest = int(sys.argv[2]) if len(sys.argv) > 2 else 0
     print('section        bytes  gzip alone')

@@ -35,6 +35,10 @@ std::string NameInUtf8(std::string_view codes) {
   return name;
 }
 
+std::optional<float> RunSeed(const Options& options, const KeyScript& script) {
+  return options.seed ? options.seed : script.seed;
+}
+
 std::unique_ptr<Backend> WrapRunBackend(std::unique_ptr<Backend> backend, const Options& options,
                                         const KeyScript& script, const BackendWrap& between,
                                         RecordingBackend** recorder, std::string& error, bool record) {
@@ -42,13 +46,12 @@ std::unique_ptr<Backend> WrapRunBackend(std::unique_ptr<Backend> backend, const 
     backend = std::make_unique<ScriptedKeys>(std::move(backend), script.entries);
   if (between) backend = between(std::move(backend));
   if (options.recordFile || record) {
-    const std::optional<float> seed = options.seed ? options.seed : script.seed;
     std::unique_ptr<KeyRecorder> live;
     if (!options.headless && options.recordFile) {
       live = std::make_unique<KeyRecorder>(*options.recordFile, error);
       if (!live->Open()) return nullptr;
     }
-    auto recording = std::make_unique<RecordingBackend>(std::move(backend), seed, std::move(live));
+    auto recording = std::make_unique<RecordingBackend>(std::move(backend), RunSeed(options, script), std::move(live));
     if (recorder != nullptr) *recorder = recording.get();
     backend = std::move(recording);
   }
@@ -68,7 +71,7 @@ int RunGame(const Options& options, const RunParts& parts, const MessageSink& sa
     }
     script = std::move(*loaded);
   }
-  const std::optional<float> seed = options.seed ? options.seed : script.seed;
+  const std::optional<float> seed = RunSeed(options, script);
   if (parts.start && !parts.start()) return 2;
 
   RecordingBackend* recorder = nullptr;

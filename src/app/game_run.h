@@ -44,6 +44,11 @@ using AfterGame = std::function<int(Platform&, const GameResult&)>;
 // The name of a table entry in UTF-8: each character code as the PC shows it.
 std::string NameInUtf8(std::string_view codes);
 
+// The seed the run's random numbers start from, which its recording keeps:
+// --seed, else the key script's own, else none: the game seeds from the time
+// of day.
+std::optional<float> RunSeed(const Options& options, const KeyScript& script);
+
 // Something a program puts around a backend.
 using BackendWrap = std::function<std::unique_ptr<Backend>(std::unique_ptr<Backend>)>;
 

@@ -11,6 +11,8 @@
 //   ticks      no frame callback: a timer wakes the page 60 times a second,
 //              nothing is put
 //   naps       the same timer four times a second
+//   blink      what the pause must show and no more: eight rows of text put
+//              for 1.5 s, then blanked for 0.2 s, with the naps' timer
 //   dressed    the page around the game's canvas: a gradient, a shadow
 //   dressed-layer  the same, the canvas on a layer of its own (will-change)
 //   layer      the canvas on a layer of its own
@@ -106,6 +108,18 @@ const variants = {
   still: () => { canvas.getContext('2d', { alpha: false }); loop(() => {}); },
   ticks: () => { canvas.getContext('2d', { alpha: false }); tick(1000 / 60); },
   naps: () => { canvas.getContext('2d', { alpha: false }); tick(250); },
+  blink: () => {
+    const context = canvas.getContext('2d', { alpha: false });
+    context.putImageData(image, 0, 0);
+    tick(250);
+    const banner = (colour) => {
+      pixels.fill(colour, 72 * 320 + 136, 80 * 320 + 184);
+      context.putImageData(image, 0, 0, 0, 72, 320, 8);
+    };
+    const on = () => { banner(0xFFFFFFFF); setTimeout(off, 1500); };
+    const off = () => { banner(0xFF000000); setTimeout(on, 200); };
+    on();
+  },
   dots: () => {
     const context = canvas.getContext('2d', { alpha: false });
     context.putImageData(image, 0, 0);
