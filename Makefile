@@ -65,7 +65,8 @@ build-play: deps-game
 
 # Every gate in turn; the first that fails stops the run with its status.
 # The WebAssembly and sanitizer builds are made ahead, at the lowest
-# priority, on what the g++ and web tests leave of the cores
+# priority, on what the g++ and web tests leave of the cores, and then the
+# sanitizer tests begin ahead at nice 19 beside the web tests
 # (scripts/run-gates.sh).
 test:
 	@bash scripts/run-gates.sh
