@@ -27,6 +27,7 @@ const SHOTS = process.env.BENCH_SHOTS || '';
 // look while trying something (no anchor, load or key figures); `floor` is a
 // bare canvas put 60 times a second, floor-NAME its variant NAME
 // (anchor/floor.js), `pads` an empty page listening for game pads.
+// BENCH_ONLY=load: the load figures alone.
 const ONLY = (process.env.BENCH_ONLY || '').split(',').filter(Boolean);
 const TICKS = Number(childProcess.execSync('getconf CLK_TCK'));
 const VIEWPORT = { width: 960, height: 756 };  // the picture 960x720 above the page's bar
@@ -138,8 +139,20 @@ function pageProbe() {
     const show = () => waiting.forEach((t) => { t.shownAt = performance.now(); });
     if (inFrame) show(); else request(show);
   };
+  // When the page put its first picture (the title's) on a canvas; said on
+  // the console when asked for (benchTellPicture), so that the harness need
+  // not look into the page while it loads.
   const put = CanvasRenderingContext2D.prototype.putImageData;
-  CanvasRenderingContext2D.prototype.putImageData = function(...a) { probe.puts++; put.apply(this, a); drawn(); };
+  CanvasRenderingContext2D.prototype.putImageData = function(...a) {
+    if (probe.firstPicture === undefined) {
+      probe.firstPicture = performance.now();
+      if (window.benchTellPicture) console.log('vordix-bench: first picture');
+    }
+    probe.puts++;
+    put.apply(this, a);
+    drawn();
+  };
+
   const draw = CanvasRenderingContext2D.prototype.drawImage;
   CanvasRenderingContext2D.prototype.drawImage = function(...a) { probe.draws++; draw.apply(this, a); drawn(); };
   window.addEventListener('keydown', (e) => { if (probe.recording) probe.pressed.push(e.timeStamp); }, true);
@@ -251,9 +264,12 @@ async function toPlay(page, url) {
 }
 
 // Load to title: each time in a browser of its own (an empty cache), from the
-// start of the navigation to the first pass of the title.
+// start of the navigation to the first pass of the title as the harness
+// sees it (its wait for it included); beside it, the title's first picture
+// by the page's own clock.
 async function loadTimes(guardPort, url) {
   const times = [];
+  const pictures = [];  // the title's first picture, by the page's own clock
   for (let i = 0; i < 5; ++i) {
     const browser = await launch(guardPort);
     try {
@@ -262,9 +278,47 @@ async function loadTimes(guardPort, url) {
       await page.waitForFunction(() => window.vordix && window.vordix.passes() > 0, null,
                                  { timeout: 30000, polling: 'raf' });
       times.push(await page.evaluate(() => performance.now()));
+      pictures.push(await page.evaluate(() => window.benchProbe.firstPicture));
     } finally {
       await browser.close();
     }
+  }
+  return { times, pictures };
+}
+
+// Load to title as a player opens the page in a browser that is already
+// running: one browser, warmed by a first load that is not counted, then
+// each load in a fresh context of its own (an empty cache, no storage),
+// from the start of the navigation to the title's first picture on the
+// canvas, as the page's own clock has it (the game counts its first pass
+// right after that picture).
+async function warmLoadTimes(guardPort, url) {
+  const browser = await launch(guardPort);
+  const times = [];
+  try {
+    for (let i = 0; i <= 5; ++i) {
+      const context = await browser.newContext({ viewport: VIEWPORT });
+      try {
+        const page = await context.newPage();
+        page.on('request', (r) => noteRequest(r.url()));
+        page.on('pageerror', (e) => console.error(`web-bench: the page's error: ${e.message}`));
+        await page.addInitScript(() => { window.benchTellPicture = true; });
+        await page.addInitScript(pageProbe);
+        // Nothing of the harness runs in the page until the picture is
+        // there (Playwright's own script for waitForFunction would compete
+        // with the game's start on the page's thread).
+        const told = page.waitForEvent('console', { predicate: (m) => m.text() === 'vordix-bench: first picture',
+                                                    timeout: 30000 });
+        await page.goto(url);
+        await told;
+        const picture = await page.evaluate(() => window.benchProbe.firstPicture);
+        if (i > 0) times.push(picture);
+      } finally {
+        await context.close();
+      }
+    }
+  } finally {
+    await browser.close();
   }
   return times;
 }
@@ -318,6 +372,13 @@ const percentile = (values, p) => {
   return sorted[Math.min(sorted.length - 1, Math.floor(sorted.length * p))];
 };
 
+function printLoads(cold, warm) {
+  const list = (times) => `${times.map((t) => t.toFixed(0)).join(', ')} ms (median ${percentile(times, 0.5).toFixed(0)})`;
+  console.log(`load to title, empty cache, 5 fresh browsers: ${list(cold.times)}`);
+  console.log(`  the same loads to the title's first picture, by the page's own clock: ${list(cold.pictures)}`);
+  console.log(`load to the title's first picture in a running browser, 5 fresh contexts (empty cache): ${list(warm)}`);
+}
+
 async function main() {
   const root = path.join(workDir, 'root');
   fs.mkdirSync(root, { recursive: true });
@@ -338,6 +399,10 @@ async function main() {
         floor: async (page) => { await page.goto(`${base}/anchor/floor.html`); await sleep(3000); },
         pads: async (page) => { await page.goto(`${base}/anchor/pads.html`); await sleep(3000); },
       };
+      if (ONLY.length === 1 && ONLY[0] === 'load') {
+        printLoads(await loadTimes(guardPort, game), await warmLoadTimes(guardPort, game));
+        return;
+      }
       const idle = await measure(guardPort, 'idle', async (page) => { await page.goto(`${base}/anchor/blank.html`); await sleep(3000); });
       console.log(`idle ${idle.cpu.toFixed(1)} %`);
       for (const name of ONLY) {
@@ -377,6 +442,7 @@ async function main() {
       return release;
     }));
     const loads = await loadTimes(guardPort, game);
+    const warmLoads = await warmLoadTimes(guardPort, game);
     const latency = await keyToPicture(guardPort, game + '?nosound');
     const size = siteSize();
 
@@ -394,7 +460,7 @@ async function main() {
     console.log(row(states[4], 'floor: a bare 320x200 canvas put 60 times a second, scaled as the game\'s (anchor/floor.html)'));
     console.log(row(states[5], 'anchor: DOS emulator in WebAssembly (js-dos), busy-polling mode-13h program, keys held'));
     console.log(`\nplay above an idle browser against the anchor above it: ${((states[3].cpu - idle) / (states[5].cpu - idle)).toFixed(2)}x`);
-    console.log(`load to title, empty cache, 5 fresh browsers: ${loads.map((t) => t.toFixed(0)).join(', ')} ms (median ${percentile(loads, 0.5).toFixed(0)})`);
+    printLoads(loads, warmLoads);
     if (latency.length > 0) {
       console.log(`key to picture in play, ${latency.length} of ${PRESSES} presses: median ${percentile(latency, 0.5).toFixed(1)} ms, ` +
                   `p90 ${percentile(latency, 0.9).toFixed(1)} ms, most ${Math.max(...latency).toFixed(1)} ms (a frame is 16.7 ms)`);
