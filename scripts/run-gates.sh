@@ -122,7 +122,7 @@ tested() {
     ahead_pid=
   fi
   if [ -f "$ahead/$target.status" ]; then
-    echo "== $target, begun ahead at nice 19 while the web tests ran =="
+    echo "== $target, begun ahead at nice 19 while other tests ran =="
     cat "$ahead/$target.log"
     local status
     status=$(cat "$ahead/$target.status")
