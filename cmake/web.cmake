@@ -50,11 +50,11 @@ if(VORDIX_WEB_SOURCES)
     -sEXPORTED_RUNTIME_METHODS=ccall,UTF8ToString,stringToUTF8,lengthBytesUTF8,FS,addRunDependency,removeRunDependency
     --emit-symbol-map)
   set_target_properties(vordix-web PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${VORDIX_SITE_DIR} LINK_DEPENDS "${web_library};${web_store}")
-  # The link's map of the functions' names goes beside the site, not in it:
-  # a test reads it (web_links_no_streams).
   # Once more through binaryen's size optimizer, now that the linker has
   # dropped what the script does not use and asyncify has done its work: 2 %
   # off the download. The features are those of the build (no later wasm).
+  # The link's map of the functions' names (--emit-symbol-map) goes beside
+  # the site, not in it: a test reads it (web_links_no_streams).
   find_program(VORDIX_WASM_OPT wasm-opt REQUIRED)
   add_custom_command(TARGET vordix-web POST_BUILD
     COMMAND ${VORDIX_WASM_OPT} -Oz --mvp-features --enable-mutable-globals -o ${VORDIX_SITE_DIR}/vordix-web.opt.wasm

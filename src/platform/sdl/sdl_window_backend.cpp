@@ -234,11 +234,11 @@ PaceHooks::Woken SdlWindowBackend::SleepUntil(Time time) {
   // pressed. (With a controller plugged in SDL would look for events every
   // millisecond instead; the plain sleep is kinder then, and the clock keeps
   // it short enough for the controller's buttons to be looked at often.)
-  const auto whole = std::chrono::duration_cast<std::chrono::milliseconds>(time - Clock::now()).count();
-  if (SDL_NumJoysticks() != 0) {
+  if (PadPluggedIn()) {
     std::this_thread::sleep_until(time);
     return Woken::kTime;
   }
+  const auto whole = std::chrono::duration_cast<std::chrono::milliseconds>(time - Clock::now()).count();
   if (whole >= 1) {
     SDL_Event event;
     if (SDL_WaitEventTimeout(&event, static_cast<int>(std::min<long long>(whole, 1000))) == 1) {
